@@ -1,0 +1,72 @@
+#include "RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace rkbench {
+namespace {
+
+struct Ratio {
+    std::string name;
+    std::string numerator;
+    std::string denominator;
+    double limit;
+};
+
+std::vector<Ratio>& ratios() {
+    static std::vector<Ratio> list;
+    return list;
+}
+
+/// Prints the usual table and remembers each run's time per unit.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            double units = 1.0;
+            const auto counter = run.counters.find(kUnitsCounter);
+            if (counter != run.counters.end() && counter->second.value > 0.0)
+                units = counter->second.value;
+            m_timePerUnit[run.benchmark_name()] = run.GetAdjustedRealTime() / units;
+        }
+    }
+
+    const double* timePerUnit(const std::string& name) const {
+        const auto found = m_timePerUnit.find(name);
+        return found == m_timePerUnit.end() ? nullptr : &found->second;
+    }
+
+private:
+    std::map<std::string, double> m_timePerUnit;
+};
+
+} // namespace
+
+void addRatio(const std::string& name, const std::string& numerator, const std::string& denominator, double limit) {
+    ratios().push_back({name, numerator, denominator, limit});
+}
+
+int runBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    for (const Ratio& ratio : ratios()) {
+        const double* top = reporter.timePerUnit(ratio.numerator);
+        const double* bottom = reporter.timePerUnit(ratio.denominator);
+        if (top && bottom && *bottom > 0.0)
+            std::printf("ratio %s %.3f %.3f\n", ratio.name.c_str(), *top / *bottom, ratio.limit);
+    }
+    return 0;
+}
+
+} // namespace rkbench

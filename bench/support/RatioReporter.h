@@ -1,0 +1,24 @@
+#pragma once
+// Comparisons between two benchmarks of one run, printed as
+// "ratio <name> <measured> <limit>" after Google Benchmark's own table.
+
+#include <string>
+
+namespace rkbench {
+
+/// Name of the counter that gives how many units one iteration handles (groups, characters, effects).
+/// A benchmark that sets it is compared per unit; one that does not, per iteration.
+inline constexpr const char* kUnitsCounter = "units";
+
+/// Registers a comparison: the real time per unit of `numerator` over that of `denominator`,
+/// which should stay at or below `limit`. Names are full benchmark names, arguments included
+/// ("BM_Scene/10000"). A comparison whose two sides did not both run is not printed.
+void addRatio(const std::string& name, const std::string& numerator, const std::string& denominator, double limit);
+
+/// Runs the registered benchmarks with the command line's filters, then prints the ratio lines.
+int runBenchmarks(int argc, char** argv);
+
+} // namespace rkbench
+
+#define RK_BENCHMARK_MAIN()                                                                                            \
+    int main(int argc, char** argv) { return rkbench::runBenchmarks(argc, argv); }

@@ -1,0 +1,4 @@
+#pragma once
+// Every public header of the engine.
+
+#include "OrvelEngine/OvPrerequisites.h"
