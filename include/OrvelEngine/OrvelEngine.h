@@ -2,3 +2,9 @@
 // Every public header of the engine.
 
 #include "OrvelEngine/OvPrerequisites.h"
+
+#include "OrvelEngine/shell/OgreFrameListener.h"
+#include "OrvelEngine/shell/OgreRenderSystemListener.h"
+#include "OrvelEngine/shell/OvInputDevice.h"
+#include "OrvelEngine/shell/OvInputEventListener.h"
+#include "OrvelEngine/shell/OvRenderDevice.h"
