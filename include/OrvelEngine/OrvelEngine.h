@@ -8,3 +8,4 @@
 #include "OrvelEngine/shell/OvInputDevice.h"
 #include "OrvelEngine/shell/OvInputEventListener.h"
 #include "OrvelEngine/shell/OvRenderDevice.h"
+#include "OrvelEngine/shell/OvWorkThread.h"

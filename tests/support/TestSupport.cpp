@@ -1,24 +1,26 @@
 #include "TestSupport.h"
 
+#include <OgreRoot.h>
+
 #include <atomic>
-#include <cstdlib>
 #include <fstream>
-#include <stdexcept>
+#include <random>
+#include <sstream>
+#include <unistd.h>
 
 namespace rktest {
 
-std::filesystem::path fixturePath(const std::string& name) {
-    return std::filesystem::path(RK_TEST_DATA_DIR) / name;
+std::string fixturePath(const std::string& relative) {
+    return std::string(RK_TEST_DATA_DIR) + "/" + relative;
 }
 
 ScratchDir::ScratchDir() {
     static std::atomic<int> counter{0};
-    const auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-        m_path = base / ("rktest-" + std::to_string(std::rand()) + "-" + std::to_string(counter++));
-        if (std::filesystem::create_directory(m_path))
-            return;
-    }
+    std::random_device seed;
+    m_path =
+        std::filesystem::temp_directory_path() / ("rk-test-" + std::to_string(::getpid()) + "-" +
+                                                  std::to_string(counter++) + "-" + std::to_string(seed() % 100000));
+    std::filesystem::create_directories(m_path);
 }
 
 ScratchDir::~ScratchDir() {
@@ -26,32 +28,22 @@ ScratchDir::~ScratchDir() {
     std::filesystem::remove_all(m_path, ignored);
 }
 
-OgreRootOnly::OgreRootOnly() {
-    if (!Ogre::LogManager::getSingletonPtr()) {
-        // A root makes a log of its own when none exists; this one is quiet and writes no file.
-        m_logs = std::make_unique<Ogre::LogManager>();
-        m_logs->createLog("", /*defaultLog=*/true, /*debuggerOutput=*/false, /*suppressFileOutput=*/true);
-    }
-    m_root = std::make_unique<Ogre::Root>("", "", "");
+std::filesystem::path ScratchDir::write(const std::string& relative, const std::string& content) const {
+    const std::filesystem::path file = m_path / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+    return file;
 }
 
-OgreRootOnly::~OgreRootOnly() {
-    m_root.reset();
-    m_logs.reset();
+std::string ScratchDir::read(const std::string& relative) const {
+    std::ifstream in(m_path / relative, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
-void writePluginList(const std::filesystem::path& file) {
-    std::ofstream out(file);
-    out << "PluginFolder=" << RK_OGRE_PLUGIN_DIR << "\n"
-        << "Plugin=RenderSystem_GL\n"
-        << "Plugin=Plugin_ParticleFX\n"
-        << "Plugin=Codec_STBI\n";
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
-}
+OgreRootOnly::OgreRootOnly() : m_root(std::make_unique<Ogre::Root>("", "", (m_scratch.path() / "ogre.log").string())) {}
 
-int runCommand(const std::string& command) {
-    return std::system(command.c_str());
-}
+OgreRootOnly::~OgreRootOnly() = default;
 
 } // namespace rktest

@@ -1,21 +1,20 @@
 #pragma once
-// Small helpers shared by the tests.
-
-#include <OrvelEngine/OvPrerequisites.h>
-
-#include <OgreLogManager.h>
-#include <OgreRoot.h>
+// Small helpers every test may use.
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+namespace Ogre {
+class Root;
+}
+
 namespace rktest {
 
-/// A file or folder under the shared test data.
-std::filesystem::path fixturePath(const std::string& name);
+/// Path of a file under tests/fixtures.
+std::string fixturePath(const std::string& relative);
 
-/// A fresh empty folder, removed with everything in it at destruction.
+/// A fresh folder under the system's temporary folder, removed with everything in it on destruction.
 class ScratchDir {
 public:
     ScratchDir();
@@ -24,13 +23,17 @@ public:
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+    /// Writes a file below the folder (creating sub-folders) and returns its path.
+    std::filesystem::path write(const std::string& relative, const std::string& content) const;
+    /// The whole content of a file below the folder, empty when it cannot be read.
+    std::string read(const std::string& relative) const;
 
 private:
     std::filesystem::path m_path;
 };
 
-/// An Ogre root without plug-ins or window, for tests that need Ogre's managers but draw nothing.
+/// An Ogre root without plug-ins or window, for tests of resources, logs and maths.
+/// Its log goes to a scratch folder. One at a time per process.
 class OgreRootOnly {
 public:
     OgreRootOnly();
@@ -39,16 +42,11 @@ public:
     OgreRootOnly& operator=(const OgreRootOnly&) = delete;
 
     Ogre::Root& root() { return *m_root; }
+    const ScratchDir& scratch() const { return m_scratch; }
 
 private:
-    std::unique_ptr<Ogre::LogManager> m_logs;
+    ScratchDir m_scratch;
     std::unique_ptr<Ogre::Root> m_root;
 };
-
-/// Writes an Ogre plug-in list naming the GL render system, particles and the PNG codec of the installed Ogre.
-void writePluginList(const std::filesystem::path& file);
-
-/// Runs a shell command and returns its exit status (used for xdotool).
-int runCommand(const std::string& command);
 
 } // namespace rktest
