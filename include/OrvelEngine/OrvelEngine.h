@@ -5,7 +5,9 @@
 
 #include "OrvelEngine/shell/OgreFrameListener.h"
 #include "OrvelEngine/shell/OgreRenderSystemListener.h"
+#include "OrvelEngine/shell/OvApplication.h"
 #include "OrvelEngine/shell/OvInputDevice.h"
 #include "OrvelEngine/shell/OvInputEventListener.h"
 #include "OrvelEngine/shell/OvRenderDevice.h"
+#include "OrvelEngine/shell/OvSingletonManager.h"
 #include "OrvelEngine/shell/OvWorkThread.h"

@@ -18,6 +18,9 @@ OvInputDevice::OvInputDevice() : m_mouseReporter(std::make_unique<MouseReporter>
 OvInputDevice::~OvInputDevice() = default;
 
 bool OvInputDevice::initialize(WindowHandle window, bool /*background*/, bool /*exclusive*/, bool buffered) {
+    // The X11 input layer ends the process on a window it cannot listen on.
+    if (window == 0)
+        return false;
     OIS::ParamList params;
     params.insert({"WINDOW", std::to_string(window)});
     // The X11 input layer's own switches. A grabbed or hidden pointer would keep other programs, and input sent

@@ -12,7 +12,7 @@ namespace OrvelEngine {
 class OvInputDevice::MouseReporter : public OIS::MouseListener {
 public:
     void setListener(OIS::MouseListener* listener) { m_listener = listener; }
-    void reset() { m_seenButtons = m_appliedButtons = 0; }
+    void reset() { m_seenButtons = m_appliedButtons = m_flippedButtons = 0; }
 
     /// Once after each capture of `mouse`.
     void report(OIS::Mouse& mouse, bool holdButtons);
@@ -26,6 +26,8 @@ private:
     /// Button bits as the input layer last saw them, and as last applied to the state and reported.
     int m_seenButtons = 0;
     int m_appliedButtons = 0;
+    /// Buttons that went down or up during the current capture, so that a click between two captures is not lost.
+    int m_flippedButtons = 0;
 };
 
 } // namespace OrvelEngine

@@ -125,8 +125,15 @@ void OvRenderDevice::getWindowSize(int& width, int& height, int& left, int& top)
 }
 
 void OvRenderDevice::resetWindowSize(int width, int height) {
-    if (m_renderWindow)
-        m_renderWindow->resize(width, height);
+    if (!m_renderWindow)
+        return;
+    const unsigned int oldWidth = m_renderWindow->getWidth(), oldHeight = m_renderWindow->getHeight();
+    m_renderWindow->resize(width, height);
+    // The window takes its new size at once, so the window system's later notice finds nothing changed and the
+    // window-event utilities stay silent: tell the listener here.
+    const bool changed = m_renderWindow->getWidth() != oldWidth || m_renderWindow->getHeight() != oldHeight;
+    if (changed && m_frameListener)
+        m_frameListener->windowResized(m_renderWindow);
 }
 
 void OvRenderDevice::switchFullScreen(bool fullScreen, int width, int height) {

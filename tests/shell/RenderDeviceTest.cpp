@@ -1,7 +1,8 @@
 #include <OrvelEngine/shell/OvRenderDevice.h>
 
-#include "TestSupport.h"
+#include "EngineFixture.h"
 
+#include <OgreLogManager.h>
 #include <OgreRenderSystem.h>
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>

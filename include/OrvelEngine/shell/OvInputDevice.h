@@ -33,8 +33,9 @@ public:
     OvInputDevice& operator=(const OvInputDevice&) = delete;
 
     /// Opens the keyboard (buffered when `buffered`), the mouse and up to four joysticks (buffered when
-    /// `buffered`) on `window`. The pointer and keyboard are never grabbed or hidden. False when no input
-    /// system could be made; errors of the input layer propagate as OIS::Exception. Called once.
+    /// `buffered`) on `window`. The pointer and keyboard are never grabbed or hidden, so `background` and
+    /// `exclusive` change nothing on X11. False for window 0 or when no input system could be made; errors of the
+    /// input layer propagate as OIS::Exception. Called once.
     bool initialize(WindowHandle window, bool background, bool exclusive, bool buffered);
     /// Releases the devices and the input system; harmless when there are none.
     void finalize();

@@ -1,0 +1,150 @@
+#include "OrvelEngine/shell/OvApplication.h"
+
+#include "OrvelEngine/shell/OvInputDevice.h"
+
+#include <OISMouse.h>
+
+// The terrain plug-in and the audio device are optional parts of a build: without them the application owns
+// none and skips their steps.
+#if __has_include(<rk/terrain/OvOgrePlugin.h>)
+#include <rk/terrain/OvOgrePlugin.h>
+#define RK_HAS_TERRAIN 1
+#else
+namespace Ogre {
+class OvOgrePlugin {};
+} // namespace Ogre
+#endif
+#if __has_include(<rk/audio/OvAudioDevice.h>)
+#include <rk/audio/OvAudioDevice.h>
+#define RK_HAS_AUDIO 1
+#else
+namespace OrvelEngine {
+class OvAudioDevice {};
+} // namespace OrvelEngine
+#endif
+#if __has_include("OrvelEngine/shell/OvUtil.h")
+#include "OrvelEngine/shell/OvUtil.h"
+#define RK_HAS_UTIL 1
+#endif
+
+namespace OrvelEngine {
+
+namespace {
+const char* const kPluginList = "plugins.cfg";
+
+void clampMouseTo(OvInputDevice* input, int width, int height) {
+    if (!input || !input->getMouse())
+        return;
+    // The state's area is mutable: it is the input layer's clamping area, not a reading.
+    const OIS::MouseState& state = input->getMouse()->getMouseState();
+    state.width = width;
+    state.height = height;
+}
+} // namespace
+
+OvApplication::OvApplication()
+    : m_renderDevice(std::make_unique<OvRenderDevice>(kPluginList)),
+#ifdef RK_HAS_TERRAIN
+      m_ogrePlugin(std::make_unique<Ogre::OvOgrePlugin>()),
+#endif
+      m_inputDevice(std::make_unique<OvInputDevice>())
+#ifdef RK_HAS_AUDIO
+      ,
+      m_audioDevice(std::make_unique<OvAudioDevice>())
+#endif
+{
+}
+
+OvApplication::~OvApplication() {
+    finalizeSingletons();
+#ifdef RK_HAS_AUDIO
+    m_audioDevice->finalize();
+#endif
+    m_renderDevice->finalize();
+    m_inputDevice->finalize();
+#ifdef RK_HAS_TERRAIN
+    m_ogrePlugin->uninstall();
+#endif
+    m_audioDevice.reset();
+    m_renderDevice.reset();
+    m_inputDevice.reset();
+    m_ogrePlugin.reset();
+}
+
+bool OvApplication::initialize(OvRenderDevice::DisplayMode& mode, const String& title, const String& resourceFile,
+                               WindowHandle renderWindow, WindowHandle inputWindow, AppConfig& config) {
+    initializeSingletons(m_renderDevice.get(), m_audioDevice.get());
+    if (!resourceFile.empty())
+        setupResources(resourceFile);
+    else
+        onInitializeResourceLocation();
+    if (!initializeRenderDevice(mode, title, renderWindow, config.renderFlag, config.useNVPerfHUD))
+        return false;
+    if (!initializeInputDevice(inputWindow, config.mouseBackground, config.mouseExclusive, config.bufferedInput))
+        return false;
+    if (!initializeAudioDevice(config.audioParam, config.audioFlag))
+        return false;
+    if (!initializeOgrePlugin())
+        return false;
+    return onInitialized();
+}
+
+bool OvApplication::initializeRenderDevice(OvRenderDevice::DisplayMode& mode, const String& title, WindowHandle window,
+                                           bool renderFlag, bool useNVPerfHUD) {
+    if (!m_renderDevice->initialize(mode, title, window, renderFlag, useNVPerfHUD))
+        return false;
+    m_renderDevice->setEventHandler(this);
+    // The effect system loads its library here once it joins the engine; a failed load does not stop start-up.
+    return true;
+}
+
+bool OvApplication::initializeInputDevice(WindowHandle window, bool background, bool exclusive, bool buffered) {
+    try {
+        if (window == 0)
+            window = m_renderDevice->getWindowHandle();
+        m_inputDevice->initialize(window, background, exclusive, buffered);
+        m_inputDevice->setEventListener(this);
+        int width = 0, height = 0, left = 0, top = 0;
+        m_renderDevice->getWindowSize(width, height, left, top);
+        clampMouseTo(m_inputDevice.get(), width, height);
+    } catch (...) {
+        // The input layer reports its failures as exceptions of any kind.
+        return false;
+    }
+    return true;
+}
+
+bool OvApplication::initializeAudioDevice(int param, bool flag) {
+#ifdef RK_HAS_AUDIO
+    m_audioDevice->initialize(param, flag);
+#else
+    (void)param;
+    (void)flag;
+#endif
+    return true;
+}
+
+bool OvApplication::initializeOgrePlugin() {
+#ifdef RK_HAS_TERRAIN
+    m_ogrePlugin->install();
+#endif
+    return true;
+}
+
+void OvApplication::setupResources(const String& resourceFile) {
+#ifdef RK_HAS_UTIL
+    OvUtil_SetupResources(resourceFile);
+#else
+    (void)resourceFile;
+#endif
+}
+
+void OvApplication::run() {
+    m_renderDevice->run();
+}
+
+void OvApplication::onWindowResized(unsigned int width, unsigned int height, unsigned int, int, int) {
+    clampMouseTo(m_inputDevice.get(), static_cast<int>(width), static_cast<int>(height));
+}
+
+} // namespace OrvelEngine

@@ -1,0 +1,102 @@
+#include "EngineFixture.h"
+
+#include <OrvelEngine/shell/OvRenderDevice.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace rktest {
+
+void writePluginList(const std::filesystem::path& file) {
+    std::ofstream out(file);
+    out << "PluginFolder=" << RK_OGRE_PLUGIN_DIR << "\n"
+        << "Plugin=RenderSystem_GL\n"
+        << "Plugin=Plugin_ParticleFX\n"
+        << "Plugin=Codec_STBI\n";
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+int runCommand(const std::string& command) {
+    return std::system(command.c_str());
+}
+
+int TestHost::runFrames(int frames, std::function<bool()> done) {
+    m_framesLeft = frames;
+    m_done = std::move(done);
+    run();
+    return frames - m_framesLeft;
+}
+
+bool TestHost::onFrameStarted(float) {
+    if (m_window) {
+        const HostWindow::Events events = m_window->pump();
+        // The render window is a child of the host window and does not follow its size by itself.
+        if (events.resized)
+            getRenderDevice()->resetWindowSize(events.width, events.height);
+        if (events.closeRequested)
+            getRenderDevice()->quit();
+    }
+    getInputDevice()->capture(holdMouseButtons);
+    return true;
+}
+
+bool TestHost::onFrameEnded(float) {
+    --m_framesLeft;
+    if (m_framesLeft <= 0 || (m_done && m_done()))
+        getRenderDevice()->quit();
+    return true;
+}
+
+void TestHost::onWindowResized(unsigned int width, unsigned int height, unsigned int colourDepth, int left, int top) {
+    resizes.emplace_back(width, height);
+    OvApplication::onWindowResized(width, height, colourDepth, left, top);
+}
+
+bool TestHost::keyPressed(const OIS::KeyEvent& event) {
+    keysPressed.push_back(event.key);
+    return true;
+}
+
+bool TestHost::mouseMoved(const OIS::MouseEvent&) {
+    ++mouseMoves;
+    return true;
+}
+
+bool TestHost::mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID id) {
+    buttonsPressed.push_back(id);
+    return true;
+}
+
+bool TestHost::mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID id) {
+    buttonsReleased.push_back(id);
+    return true;
+}
+
+void TestHost::setupResources(const OrvelEngine::String& resourceFile) {
+    resourceFiles.push_back(resourceFile);
+    OvApplication::setupResources(resourceFile);
+}
+
+void EngineFixture::SetUp() {
+    writePluginList("plugins.cfg");
+}
+
+void EngineFixture::TearDown() {
+    host.reset();
+    window.reset();
+}
+
+bool EngineFixture::startEngine(const OrvelEngine::String& resourceFile) {
+    window = std::make_unique<HostWindow>(kWindowWidth, kWindowHeight, "engine test");
+    host = std::make_unique<TestHost>(window.get());
+    OrvelEngine::OvApplication::AppConfig config;
+    return host->initialize(mode, "engine test", resourceFile, window->handle(), 0, config);
+}
+
+std::string EngineFixture::renderWindowId() const {
+    return std::to_string(host->getRenderDevice()->getWindowHandle());
+}
+
+} // namespace rktest
