@@ -2,7 +2,6 @@
 #include "MixFixture.h"
 
 #include <OgreResourceGroupManager.h>
-#include <OgreRoot.h>
 
 namespace rktest {
 namespace {
