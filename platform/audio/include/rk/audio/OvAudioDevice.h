@@ -70,7 +70,8 @@ public:
     /// Loads a file once and returns its sound id; loading the same file again returns the same id.
     /// `positional` mixes the file down to one channel so that it can be placed in the world; otherwise
     /// its channels play as recorded, unplaced. Negative when the file is missing, corrupt or not WAV
-    /// or Ogg Vorbis, or the device is silent.
+    /// or Ogg Vorbis, or the device is silent. A file that did not load is looked for again on the next
+    /// call, so that sounds of packages added later are found.
     int loadSoundFromFile(const Ogre::String& fileName, bool positional);
     /// Plays a loaded sound and returns its play handle. `relative` places it relative to the listener
     /// instead of in the world; `position` (x, y, z, null: the origin) and `velocity` (null: at rest)
