@@ -3,9 +3,9 @@
 #include "OrvelEngine/shell/OvInputDevice.h"
 
 #include <OISMouse.h>
+#include <rk/audio/OvAudioDevice.h>
 
-// The terrain plug-in and the audio device are optional parts of a build: without them the application owns
-// none and skips their steps.
+// The terrain plug-in is an optional part of a build: without it the application owns none and skips its steps.
 #if __has_include(<rk/terrain/OvOgrePlugin.h>)
 #include <rk/terrain/OvOgrePlugin.h>
 #define RK_HAS_TERRAIN 1
@@ -13,14 +13,6 @@
 namespace Ogre {
 class OvOgrePlugin {};
 } // namespace Ogre
-#endif
-#if __has_include(<rk/audio/OvAudioDevice.h>)
-#include <rk/audio/OvAudioDevice.h>
-#define RK_HAS_AUDIO 1
-#else
-namespace OrvelEngine {
-class OvAudioDevice {};
-} // namespace OrvelEngine
 #endif
 #if __has_include("OrvelEngine/shell/OvUtil.h")
 #include "OrvelEngine/shell/OvUtil.h"
@@ -47,19 +39,12 @@ OvApplication::OvApplication()
 #ifdef RK_HAS_TERRAIN
       m_ogrePlugin(std::make_unique<Ogre::OvOgrePlugin>()),
 #endif
-      m_inputDevice(std::make_unique<OvInputDevice>())
-#ifdef RK_HAS_AUDIO
-      ,
-      m_audioDevice(std::make_unique<OvAudioDevice>())
-#endif
-{
+      m_inputDevice(std::make_unique<OvInputDevice>()), m_audioDevice(std::make_unique<OvAudioDevice>()) {
 }
 
 OvApplication::~OvApplication() {
     finalizeSingletons();
-#ifdef RK_HAS_AUDIO
     m_audioDevice->finalize();
-#endif
     m_renderDevice->finalize();
     m_inputDevice->finalize();
 #ifdef RK_HAS_TERRAIN
@@ -115,12 +100,7 @@ bool OvApplication::initializeInputDevice(WindowHandle window, bool background, 
 }
 
 bool OvApplication::initializeAudioDevice(int param, bool flag) {
-#ifdef RK_HAS_AUDIO
     m_audioDevice->initialize(param, flag);
-#else
-    (void)param;
-    (void)flag;
-#endif
     return true;
 }
 
