@@ -116,7 +116,10 @@ struct Recorder : OvRenderDevice::EventHandler {
 
 class RenderDeviceTest : public ::testing::Test {
 protected:
-    void SetUp() override { rktest::writePluginList("plugins.cfg"); }
+    void SetUp() override {
+        rktest::keepGraphicsLibrariesLoaded();
+        rktest::writePluginList("plugins.cfg");
+    }
 };
 
 TEST_F(RenderDeviceTest, ChoosesTheRenderSystemAndWritesTheLog) {
@@ -127,6 +130,7 @@ TEST_F(RenderDeviceTest, ChoosesTheRenderSystemAndWritesTheLog) {
 
     DisplayMode mode(320, 240, 32, false, 60, 4);
     ASSERT_TRUE(device.initialize(mode, "device", 0, false, true));
+    rktest::keepGraphicsLibrariesLoaded();
     EXPECT_EQ(mode.width, 320);
     EXPECT_EQ(mode.height, 240);
     EXPECT_EQ(mode.colourDepth, 32);
@@ -170,6 +174,7 @@ TEST_F(RenderDeviceTest, LoopEndsOnQuitAndOnAClosedWindow) {
     OvRenderDevice device;
     DisplayMode mode(160, 120, 32, false, 60, 0);
     ASSERT_TRUE(device.initialize(mode, "loop", 0, false, false));
+    rktest::keepGraphicsLibrariesLoaded();
 
     Recorder recorder;
     device.setEventHandler(&recorder);

@@ -20,6 +20,10 @@ namespace rktest {
 /// Writes an Ogre plug-in list naming the GL render system, particles and the PNG codec of the installed Ogre.
 void writePluginList(const std::filesystem::path& file);
 
+/// Keeps the graphics libraries in memory until the process ends, so that the leak checker can name their memory.
+/// Call it before the first render window and again once one exists.
+void keepGraphicsLibrariesLoaded();
+
 /// Runs a shell command (xdotool, for input) and returns its exit status.
 int runCommand(const std::string& command);
 
