@@ -21,4 +21,6 @@ int runBenchmarks(int argc, char** argv);
 } // namespace rkbench
 
 #define RK_BENCHMARK_MAIN()                                                                                            \
-    int main(int argc, char** argv) { return rkbench::runBenchmarks(argc, argv); }
+    int main(int argc, char** argv) {                                                                                  \
+        return rkbench::runBenchmarks(argc, argv);                                                                     \
+    }

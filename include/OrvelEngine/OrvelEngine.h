@@ -2,3 +2,4 @@
 // Every public header of the engine.
 
 #include "OrvelEngine/OvPrerequisites.h"
+#include "OrvelEngine/shell/OvWorkThread.h"

@@ -1,0 +1,52 @@
+#pragma once
+// Small helpers every test may use.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Ogre {
+class Root;
+}
+
+namespace rktest {
+
+/// Path of a file under tests/fixtures.
+std::string fixturePath(const std::string& relative);
+
+/// A fresh folder under the system's temporary folder, removed with everything in it on destruction.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    /// Writes a file below the folder (creating sub-folders) and returns its path.
+    std::filesystem::path write(const std::string& relative, const std::string& content) const;
+    /// The whole content of a file below the folder, empty when it cannot be read.
+    std::string read(const std::string& relative) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+/// An Ogre root without plug-ins or window, for tests of resources, logs and maths.
+/// Its log goes to a scratch folder. One at a time per process.
+class OgreRootOnly {
+public:
+    OgreRootOnly();
+    ~OgreRootOnly();
+    OgreRootOnly(const OgreRootOnly&) = delete;
+    OgreRootOnly& operator=(const OgreRootOnly&) = delete;
+
+    Ogre::Root& root() { return *m_root; }
+    const ScratchDir& scratch() const { return m_scratch; }
+
+private:
+    ScratchDir m_scratch;
+    std::unique_ptr<Ogre::Root> m_root;
+};
+
+} // namespace rktest
