@@ -3,6 +3,7 @@
 
 #include <OgreDataStream.h>
 #include <OgreString.h>
+#include <OgreStringVector.h>
 
 namespace Ogre {
 
