@@ -63,9 +63,8 @@ const char* decode(png_structp png, png_infop info, ReadState& state, GreyImage&
     image.values.resize(static_cast<std::size_t>(width) * height);
     for (std::size_t i = 0; i < image.values.size(); ++i) {
         // PNG stores 16-bit samples big-endian.
-        image.values[i] = image.bitDepth == 16
-                              ? static_cast<std::uint16_t>((rows[2 * i] << 8) | rows[2 * i + 1])
-                              : static_cast<std::uint16_t>(rows[i]);
+        image.values[i] = image.bitDepth == 16 ? static_cast<std::uint16_t>((rows[2 * i] << 8) | rows[2 * i + 1])
+                                               : static_cast<std::uint16_t>(rows[i]);
     }
     return nullptr;
 }

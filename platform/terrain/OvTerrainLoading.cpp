@@ -124,8 +124,7 @@ void OvTerrainSceneManager::showSky(const String& configFile, const String& grou
         setSkyDome(true, m_skyMaterial, kSkyCurvature, kSkyTiling, kSkyDistance, /*drawFirst=*/true,
                    Quaternion::IDENTITY, kSkySegments, kSkySegments, -1, group);
     } catch (const std::exception& failure) {
-        LogManager::getSingleton().logMessage("Terrain " + configFile + ": no sky: " + failure.what(),
-                                              LML_CRITICAL);
+        LogManager::getSingleton().logMessage("Terrain " + configFile + ": no sky: " + failure.what(), LML_CRITICAL);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
+#include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreTechnique.h>
@@ -25,11 +26,18 @@ void addQuad(ManualObject& object, uint32 v00, uint32 v10, uint32 v01, uint32 v1
     object.triangle(v00, v11, v10);
 }
 
+// A material of our own with one technique of one pass.
+MaterialPtr createPlainMaterial(const String& name, const String& group) {
+    MaterialPtr material = MaterialManager::getSingleton().create(name, group);
+    material->removeAllTechniques();
+    material->createTechnique()->createPass();
+    return material;
+}
+
 } // namespace
 
-TerrainSurface::TerrainSurface(SceneManager& sceneManager, const String& namePrefix,
-                               const TerrainHeightField& heights, const TerrainConfig& config,
-                               const String& resourceGroup)
+TerrainSurface::TerrainSurface(SceneManager& sceneManager, const String& namePrefix, const TerrainHeightField& heights,
+                               const TerrainConfig& config, const String& resourceGroup)
     : m_sceneManager(sceneManager), m_prefix(namePrefix) {
     m_node = m_sceneManager.getRootSceneNode()->createChildSceneNode(m_prefix + "Node");
     createGroundMaterial(config, resourceGroup);
@@ -56,7 +64,7 @@ TerrainSurface::~TerrainSurface() {
 }
 
 void TerrainSurface::createGroundMaterial(const TerrainConfig& config, const String& resourceGroup) {
-    m_groundMaterial = MaterialManager::getSingleton().create(m_prefix + "Ground", resourceGroup);
+    m_groundMaterial = createPlainMaterial(m_prefix + "Ground", resourceGroup);
     Pass* pass = m_groundMaterial->getTechnique(0)->getPass(0);
     pass->setLightingEnabled(true);
     pass->setAmbient(ColourValue::White);
@@ -76,9 +84,10 @@ void TerrainSurface::createGroundMaterial(const TerrainConfig& config, const Str
 void TerrainSurface::createWaterMaterial(const TerrainConfig& config, const String& resourceGroup) {
     if (!config.waterMaterial.empty() && MaterialManager::getSingleton().resourceExists(config.waterMaterial)) {
         m_waterMaterialName = config.waterMaterial;
+        m_waterMaterialGroup = ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME;
         return;
     }
-    m_ownWaterMaterial = MaterialManager::getSingleton().create(m_prefix + "Water", resourceGroup);
+    m_ownWaterMaterial = createPlainMaterial(m_prefix + "Water", resourceGroup);
     Pass* pass = m_ownWaterMaterial->getTechnique(0)->getPass(0);
     pass->setLightingEnabled(true);
     pass->setAmbient(kWaterColour);
@@ -88,6 +97,7 @@ void TerrainSurface::createWaterMaterial(const TerrainConfig& config, const Stri
     pass->setSceneBlending(SBT_TRANSPARENT_ALPHA);
     pass->setDepthWriteEnabled(false);
     m_waterMaterialName = m_ownWaterMaterial->getName();
+    m_waterMaterialGroup = resourceGroup;
 }
 
 void TerrainSurface::buildTile(const TerrainHeightField& heights, int firstI, int firstJ, float baseTiles) {
@@ -95,8 +105,8 @@ void TerrainSurface::buildTile(const TerrainHeightField& heights, int firstI, in
     const int quadsX = std::min(kTileQuads, lastQuad - firstI);
     const int quadsZ = std::min(kTileQuads, lastQuad - firstJ);
     const float mapUnit = 1.0f / static_cast<float>(lastQuad);
-    ManualObject* tile = m_sceneManager.createManualObject(m_prefix + "Tile" + std::to_string(firstI) + "_" +
-                                                           std::to_string(firstJ));
+    ManualObject* tile =
+        m_sceneManager.createManualObject(m_prefix + "Tile" + std::to_string(firstI) + "_" + std::to_string(firstJ));
     tile->estimateVertexCount(static_cast<size_t>(quadsX + 1) * (quadsZ + 1));
     tile->estimateIndexCount(static_cast<size_t>(quadsX) * quadsZ * 6);
     tile->begin(m_groundMaterial->getName(), RenderOperation::OT_TRIANGLE_LIST, m_groundMaterial->getGroup());
@@ -121,7 +131,7 @@ void TerrainSurface::buildTile(const TerrainHeightField& heights, int firstI, in
 
 void TerrainSurface::buildWater(const TerrainHeightField& heights, float level) {
     m_water = m_sceneManager.createManualObject(m_prefix + "Water");
-    m_water->begin(m_waterMaterialName, RenderOperation::OT_TRIANGLE_LIST);
+    m_water->begin(m_waterMaterialName, RenderOperation::OT_TRIANGLE_LIST, m_waterMaterialGroup);
     uint32 vertices = 0;
     const float step = heights.spacing();
     const int quads = heights.size() - 1;
@@ -133,8 +143,8 @@ void TerrainSurface::buildWater(const TerrainHeightField& heights, float level) 
                 continue;
             const float x = static_cast<float>(i) * step;
             const float z = static_cast<float>(j) * step;
-            for (const Vector2 corner : {Vector2(x, z), Vector2(x + step, z), Vector2(x, z + step),
-                                         Vector2(x + step, z + step)}) {
+            for (const Vector2 corner :
+                 {Vector2(x, z), Vector2(x + step, z), Vector2(x, z + step), Vector2(x + step, z + step)}) {
                 m_water->position(corner.x, level, corner.y);
                 m_water->normal(Vector3::UNIT_Y);
             }

@@ -45,6 +45,7 @@ private:
     MaterialPtr m_groundMaterial;
     MaterialPtr m_ownWaterMaterial;
     String m_waterMaterialName;
+    String m_waterMaterialGroup;
 };
 
 } // namespace Ogre

@@ -86,8 +86,7 @@ public:
     bool m_lowQualityTextureFilter = false;
 
 protected:
-    void _findVisibleObjects(Camera* camera, VisibleObjectsBoundsInfo* visibleBounds,
-                             bool onlyShadowCasters) override;
+    void _findVisibleObjects(Camera* camera, VisibleObjectsBoundsInfo* visibleBounds, bool onlyShadowCasters) override;
 
 private:
     /// Throws on any failure; setWorldGeometry catches and logs.
