@@ -157,12 +157,16 @@ void TerrainSurface::buildWater(const TerrainHeightField& heights, float level) 
 }
 
 void TerrainSurface::showTilesNear(const Vector3& position, float distance) {
-    for (ManualObject* tile : m_tiles) {
-        const AxisAlignedBox& box = tile->getBoundingBox();
+    auto showIfNear = [&](MovableObject& object) {
+        const AxisAlignedBox& box = object.getBoundingBox();
         // Distance in the ground plane only: the camera's height does not decide what ground is near.
         const Vector3 flat(position.x, box.getCenter().y, position.z);
-        tile->setVisible(box.squaredDistance(flat) <= distance * distance);
-    }
+        object.setVisible(box.squaredDistance(flat) <= distance * distance);
+    };
+    for (ManualObject* tile : m_tiles)
+        showIfNear(*tile);
+    if (m_water != nullptr)
+        showIfNear(*m_water);
 }
 
 void TerrainSurface::setLowQualityFiltering(bool low) {

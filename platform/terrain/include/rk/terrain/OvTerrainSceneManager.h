@@ -71,8 +71,8 @@ public:
     void setOwnerScene(OvFastFindShadowCasterVisitor* scene) { m_ownerScene = scene; }
     OvFastFindShadowCasterVisitor* getOwnerScene() const { return m_ownerScene; }
 
-    /// Shows the ground tiles within kTileShowDistance of the camera and hides the others. Until the first call
-    /// every tile is shown.
+    /// Shows the ground tiles and the water within kTileShowDistance of the camera and hides the others. Until the
+    /// first call every tile is shown.
     void updateCamPos(const Vector3& cameraPosition);
     /// Applies m_lowQualityTextureFilter to the ground's texture filtering.
     void updateTerrainMaterials();
