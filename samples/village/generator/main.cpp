@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder(argv[1]);
         std::filesystem::create_directories(folder);
         village::writeTerrain(folder);
+        village::writeSounds(folder);
     } catch (const std::exception& failure) {
         std::cerr << "village_content: " << failure.what() << "\n";
         return 1;
