@@ -2,4 +2,6 @@
 // Every public header of the engine.
 
 #include "OrvelEngine/OvPrerequisites.h"
+#include "OrvelEngine/shell/OvDebugCmd.h"
+#include "OrvelEngine/shell/OvDebugConsole.h"
 #include "OrvelEngine/shell/OvWorkThread.h"
