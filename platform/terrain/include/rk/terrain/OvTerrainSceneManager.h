@@ -1,6 +1,6 @@
 #pragma once
 
-#include <rk/terrain/TerrainExport.h>
+#include <rk/os/Export.h>
 
 #include <OgreSceneManager.h>
 #include <OgreVector.h>
