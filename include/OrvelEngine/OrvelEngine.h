@@ -2,4 +2,6 @@
 // Every public header of the engine.
 
 #include "OrvelEngine/OvPrerequisites.h"
+#include "OrvelEngine/shell/OvUtil.h"
 #include "OrvelEngine/shell/OvWorkThread.h"
+#include "OrvelEngine/shell/ViewManager.h"
