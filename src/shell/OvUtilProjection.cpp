@@ -1,6 +1,7 @@
 #include "OrvelEngine/shell/OvUtil.h"
 
 #include <OgreCamera.h>
+#include <OgreRay.h>
 #include <OgreViewport.h>
 
 namespace OrvelEngine {

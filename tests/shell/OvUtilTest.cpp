@@ -13,37 +13,38 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 
 using namespace OrvelEngine;
 
 namespace {
 
-/// Ogre's GL render system on a small window with one camera filling its viewport.
+/// Ogre's GL render system on a small window with one camera filling its viewport. Made once and
+/// never destroyed: shutting Ogre down unloads the GL driver, after which the leak checker cannot
+/// tell the driver's own leftovers from ours.
 class GLCamera : public ::testing::Test {
 protected:
     static constexpr unsigned kWidth = 801;
     static constexpr unsigned kHeight = 600;
 
     void SetUp() override {
-        m_root = std::make_unique<Ogre::Root>("", "", (m_scratch.path() / "ogre.log").string());
-        m_root->loadPlugin(std::string(RK_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
-        m_root->setRenderSystem(m_root->getAvailableRenderers().front());
-        m_root->initialise(false);
-        m_window = m_root->createRenderWindow("util", kWidth, kHeight, false);
-        m_scene = m_root->createSceneManager();
-        m_camera = m_scene->createCamera("eye");
-        m_camera->setPosition(0, 0, 0);
-        m_camera->lookAt(0, 0, -1);
-        m_camera->setNearClipDistance(0.1f);
-        m_window->addViewport(m_camera);
-        m_camera->setAspectRatio(static_cast<Ogre::Real>(kWidth) / kHeight);
+        static Ogre::Camera* const camera = [] {
+            static rktest::ScratchDir logFolder;
+            auto* root = new Ogre::Root("", "", (logFolder.path() / "ogre.log").string());
+            root->loadPlugin(std::string(RK_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
+            root->setRenderSystem(root->getAvailableRenderers().front());
+            root->initialise(false);
+            Ogre::RenderWindow* window = root->createRenderWindow("util", kWidth, kHeight, false);
+            Ogre::Camera* eye = root->createSceneManager()->createCamera("eye");
+            eye->setPosition(0, 0, 0);
+            eye->lookAt(0, 0, -1);
+            eye->setNearClipDistance(0.1f);
+            window->addViewport(eye);
+            eye->setAspectRatio(static_cast<Ogre::Real>(kWidth) / kHeight);
+            return eye;
+        }();
+        m_camera = camera;
     }
 
-    rktest::ScratchDir m_scratch;
-    std::unique_ptr<Ogre::Root> m_root;
-    Ogre::RenderWindow* m_window = nullptr;
-    Ogre::SceneManager* m_scene = nullptr;
     Ogre::Camera* m_camera = nullptr;
 };
 
