@@ -4,4 +4,6 @@
 #include "OrvelEngine/OvPrerequisites.h"
 #include "OrvelEngine/shell/OvDebugCmd.h"
 #include "OrvelEngine/shell/OvDebugConsole.h"
+#include "OrvelEngine/shell/OvUtil.h"
 #include "OrvelEngine/shell/OvWorkThread.h"
+#include "OrvelEngine/shell/ViewManager.h"
