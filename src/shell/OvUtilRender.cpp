@@ -3,6 +3,7 @@
 #include <OgreRenderSystem.h>
 #include <OgreRenderSystemCapabilities.h>
 #include <OgreRoot.h>
+#include <rk/terrain/OvTerrainSceneManager.h>
 
 #include <cstdint>
 
@@ -13,6 +14,14 @@ constexpr std::uint8_t kHighNibble = 0xF0;
 constexpr int kNibbleBits = 4;
 
 } // namespace
+
+void Util_SetTextureFilterQuality(Ogre::SceneManager* sceneManager, int quality) {
+    auto* terrain = dynamic_cast<Ogre::OvTerrainSceneManager*>(sceneManager);
+    if (!terrain)
+        return;
+    terrain->m_lowQualityTextureFilter = quality == 0;
+    terrain->updateTerrainMaterials();
+}
 
 void Util_CheckMRTSupport(int& multipleRenderTargets, bool& differentBitDepths) {
     Ogre::Root* root = Ogre::Root::getSingletonPtr();

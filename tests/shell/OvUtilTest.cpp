@@ -9,6 +9,8 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreViewport.h>
+#include <rk/terrain/OvOgrePlugin.h>
+#include <rk/terrain/OvTerrainSceneManager.h>
 
 #include <gtest/gtest.h>
 
@@ -203,3 +205,22 @@ TEST(NodeTree, FalsePrunesOnlyThatSubtree) {
 }
 
 } // namespace
+
+TEST_F(GLCamera, TextureFilterQualityReachesOnlyTheTerrain) {
+    Ogre::OvOgrePlugin plugin;
+    plugin.install();
+    Ogre::Root& root = Ogre::Root::getSingleton();
+    auto* terrain = static_cast<Ogre::OvTerrainSceneManager*>(root.createSceneManager("OvTerrainSceneManager"));
+    Ogre::SceneManager* generic = root.createSceneManager();
+
+    Util_SetTextureFilterQuality(terrain, 0);
+    EXPECT_TRUE(terrain->m_lowQualityTextureFilter);
+    Util_SetTextureFilterQuality(terrain, 2);
+    EXPECT_FALSE(terrain->m_lowQualityTextureFilter);
+    Util_SetTextureFilterQuality(generic, 0);
+    Util_SetTextureFilterQuality(nullptr, 0);
+
+    root.destroySceneManager(generic);
+    root.destroySceneManager(terrain);
+    plugin.uninstall();
+}

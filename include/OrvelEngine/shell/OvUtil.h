@@ -59,6 +59,11 @@ OV_EXPORT int BSplineCurveCV(int count, const Ogre::Vector3* controlVertices, Og
 /// a call. A window below 1 counts as 1.
 OV_EXPORT float OvUtil_FrameTimeSmooth(int windowLength, float frameTime);
 
+/// On the terrain scene manager, switches its ground to low-quality texture filtering for quality 0
+/// and back to full quality otherwise, then reapplies its materials. Any other scene manager is left
+/// alone.
+OV_EXPORT void Util_SetTextureFilterQuality(Ogre::SceneManager* sceneManager, int quality);
+
 /// From the current render system: how many render targets it can draw at once, and whether
 /// they may differ in bit depth. Both stay unchanged without a root or a render system.
 OV_EXPORT void Util_CheckMRTSupport(int& multipleRenderTargets, bool& differentBitDepths);
