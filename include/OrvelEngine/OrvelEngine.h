@@ -3,3 +3,5 @@
 
 #include "OrvelEngine/OvPrerequisites.h"
 #include "OrvelEngine/shell/OvWorkThread.h"
+#include "OrvelEngine/shell/OvDebugCmd.h"
+#include "OrvelEngine/shell/OvDebugConsole.h"
