@@ -5,3 +5,5 @@
 #include "OrvelEngine/shell/OvWorkThread.h"
 #include "OrvelEngine/shell/OvDebugCmd.h"
 #include "OrvelEngine/shell/OvDebugConsole.h"
+#include "OrvelEngine/launcher/AvatarLoaderSocket.h"
+#include "OrvelEngine/launcher/OvMiniResDependceManager.h"
