@@ -20,6 +20,12 @@ void addPieces(const String& commaList, std::set<String>& names) {
         names.insert(std::move(piece));
 }
 
+// A body missing a required field counts as unparsable; the runtime's own complaint on the standard
+// error stream is replaced by the line in the engine log.
+bool parsed(google::protobuf::MessageLite& message, const char* body, std::size_t length) {
+    return message.ParsePartialFromArray(body, static_cast<int>(length)) && message.IsInitialized();
+}
+
 void logUnparsed(unsigned int type, std::size_t length) {
     launcher::logLinkProblem("skipped a frame of type " + std::to_string(type) + " whose body of " +
                              std::to_string(length) + " bytes does not parse");
@@ -89,7 +95,7 @@ void AvatarLoaderSocket::_dispatchFrame(unsigned int type, const char* body, std
 
 void AvatarLoaderSocket::_onProgress(const char* body, std::size_t length) {
     LauncherInterface::LG_GetDownloadProgress reply;
-    if (!reply.ParseFromArray(body, static_cast<int>(length))) {
+    if (!parsed(reply, body, length)) {
         logUnparsed(launcher::kProgressReply, length);
         return;
     }
@@ -99,7 +105,7 @@ void AvatarLoaderSocket::_onProgress(const char* body, std::size_t length) {
 
 void AvatarLoaderSocket::_onDownloadResult(const char* body, std::size_t length) {
     LauncherInterface::LG_Download result;
-    if (!result.ParseFromArray(body, static_cast<int>(length))) {
+    if (!parsed(result, body, length)) {
         logUnparsed(launcher::kDownloadResult, length);
         return;
     }
@@ -124,7 +130,7 @@ void AvatarLoaderSocket::_onDownloadResult(const char* body, std::size_t length)
 
 void AvatarLoaderSocket::_onResourcesNotice(const char* body, std::size_t length) {
     LauncherInterface::LG_NotifyResourcesInfo notice;
-    if (!notice.ParseFromArray(body, static_cast<int>(length))) {
+    if (!parsed(notice, body, length)) {
         logUnparsed(launcher::kResourcesNotice, length);
         return;
     }
