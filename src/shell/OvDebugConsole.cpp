@@ -105,7 +105,8 @@ void OvDebugConsole::writeLog(OvLogType kind, const char* format, ...) {
     char text[rk::os::kConsoleTextCapacity];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof(text), format, arguments);
+    if (std::vsnprintf(text, sizeof(text), format, arguments) < 0)
+        text[0] = '\0'; // an encoding error leaves the buffer undefined
     va_end(arguments);
     _sendLine(title, kind, text);
 }
