@@ -2,6 +2,8 @@
 // Every public header of the engine.
 
 #include "OrvelEngine/OvPrerequisites.h"
+#include "OrvelEngine/launcher/AvatarLoaderSocket.h"
+#include "OrvelEngine/launcher/OvMiniResDependceManager.h"
 #include "OrvelEngine/shell/OvDebugCmd.h"
 #include "OrvelEngine/shell/OvDebugConsole.h"
 #include "OrvelEngine/shell/OvUtil.h"
