@@ -1,23 +1,11 @@
 #include "OrvelEngine/shell/OvApplication.h"
 
 #include "OrvelEngine/shell/OvInputDevice.h"
+#include "OrvelEngine/shell/OvUtil.h"
 
 #include <OISMouse.h>
 #include <rk/audio/OvAudioDevice.h>
-
-// The terrain plug-in is an optional part of a build: without it the application owns none and skips its steps.
-#if __has_include(<rk/terrain/OvOgrePlugin.h>)
 #include <rk/terrain/OvOgrePlugin.h>
-#define RK_HAS_TERRAIN 1
-#else
-namespace Ogre {
-class OvOgrePlugin {};
-} // namespace Ogre
-#endif
-#if __has_include("OrvelEngine/shell/OvUtil.h")
-#include "OrvelEngine/shell/OvUtil.h"
-#define RK_HAS_UTIL 1
-#endif
 
 namespace OrvelEngine {
 
@@ -36,20 +24,15 @@ void clampMouseTo(OvInputDevice* input, int width, int height) {
 
 OvApplication::OvApplication()
     : m_renderDevice(std::make_unique<OvRenderDevice>(kPluginList)),
-#ifdef RK_HAS_TERRAIN
-      m_ogrePlugin(std::make_unique<Ogre::OvOgrePlugin>()),
-#endif
-      m_inputDevice(std::make_unique<OvInputDevice>()), m_audioDevice(std::make_unique<OvAudioDevice>()) {
-}
+      m_ogrePlugin(std::make_unique<Ogre::OvOgrePlugin>()), m_inputDevice(std::make_unique<OvInputDevice>()),
+      m_audioDevice(std::make_unique<OvAudioDevice>()) {}
 
 OvApplication::~OvApplication() {
     finalizeSingletons();
     m_audioDevice->finalize();
     m_renderDevice->finalize();
     m_inputDevice->finalize();
-#ifdef RK_HAS_TERRAIN
     m_ogrePlugin->uninstall();
-#endif
     m_audioDevice.reset();
     m_renderDevice.reset();
     m_inputDevice.reset();
@@ -105,18 +88,12 @@ bool OvApplication::initializeAudioDevice(int param, bool flag) {
 }
 
 bool OvApplication::initializeOgrePlugin() {
-#ifdef RK_HAS_TERRAIN
     m_ogrePlugin->install();
-#endif
     return true;
 }
 
 void OvApplication::setupResources(const String& resourceFile) {
-#ifdef RK_HAS_UTIL
     OvUtil_SetupResources(resourceFile);
-#else
-    (void)resourceFile;
-#endif
 }
 
 void OvApplication::run() {

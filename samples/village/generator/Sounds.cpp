@@ -218,6 +218,8 @@ Clip musicLoop() {
 
 } // namespace
 
+namespace village {
+
 void writeSounds(const std::filesystem::path& dir) {
     const std::filesystem::path sounds = dir / "sounds";
     std::filesystem::create_directories(sounds);
@@ -232,3 +234,5 @@ void writeSounds(const std::filesystem::path& dir) {
     save(sounds / "wind_loop.wav", windLoop(), kWav);
     save(sounds / "village_theme.ogg", musicLoop(), kOgg);
 }
+
+} // namespace village
