@@ -4,6 +4,7 @@
 #include <OrvelEngine/shell/OvRenderDevice.h>
 
 #include <OgreLogManager.h>
+#include <OgreResourceGroupManager.h>
 #include <SDL.h>
 
 #include <iostream>
@@ -51,6 +52,11 @@ bool VillageHost::onFrameRenderingQueued(float) {
 bool VillageHost::onFrameEnded(float timeSinceLastFrame) {
     if (onFrame)
         onFrame(timeSinceLastFrame);
+    return true;
+}
+
+bool VillageHost::onInitialized() {
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
     return true;
 }
 

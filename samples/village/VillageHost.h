@@ -27,6 +27,8 @@ public:
     bool onFrameEnded(float timeSinceLastFrame) override;
     bool keyPressed(const OIS::KeyEvent& event) override;
     bool mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID id) override;
+    /// Loads the scripts and resources of the locations set up from the resource file.
+    bool onInitialized() override;
 
 private:
     void pumpWindow();
