@@ -1,3 +1,4 @@
+#include "EngineFixture.h"
 #include "TerrainFixture.h"
 
 #include <OgreCamera.h>
@@ -20,11 +21,13 @@ constexpr unsigned int kHeight = 48;
 class TerrainRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        rktest::keepGraphicsLibrariesLoaded();
         m_root = std::make_unique<Ogre::Root>("", "", (m_scratch.path() / "ogre.log").string());
         m_root->loadPlugin(std::string(RK_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
         m_root->setRenderSystem(m_root->getAvailableRenderers().front());
         m_root->initialise(false);
         m_window = m_root->createRenderWindow("terrain", kWidth, kHeight, false);
+        rktest::keepGraphicsLibrariesLoaded();
         m_plugin.install();
         m_manager = static_cast<Ogre::OvTerrainSceneManager*>(
             m_root->createSceneManager(Ogre::OvTerrainSceneManager::TYPE_NAME, "terrain"));
