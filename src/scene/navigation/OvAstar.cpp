@@ -3,6 +3,7 @@
 #include "OrvelEngine/scene/navigation/OvMapInterface.h"
 #include "OrvelEngine/scene/navigation/OvWalker.h"
 #include "OvAstarLists.h"
+#include "WalkerCosts.h"
 
 namespace OrvelEngine {
 
@@ -52,10 +53,10 @@ void OvAstar::StartFindPath(int sx, int sy, int tx, int ty, bool tryStraight) {
     if (m_maxNodes == 0)
         return;
     SAstarNode& start = m_nodes[0];
-    start = SAstarNode{sx, sy, m_walker->GetHeuristic(sx, sy, tx, ty), 0, nullptr};
+    start = SAstarNode{sx, sy, heuristic(sx, sy), 0, nullptr};
     m_usedNodes = 1;
     m_bestNode = &start;
-    m_openHeap->append(&start);
+    m_openHeap->append(0, start.f());
     const std::int64_t index = cellIndex(sx, sy);
     m_openSet->set(index, true);
     m_cellNodes[index] = 0;
@@ -64,7 +65,7 @@ void OvAstar::StartFindPath(int sx, int sy, int tx, int ty, bool tryStraight) {
 bool OvAstar::Step(int stride) {
     if (m_openHeap->empty())
         return true;
-    SAstarNode* const node = m_openHeap->takeBest();
+    SAstarNode* const node = &m_nodes[m_openHeap->takeBest()];
     if (node->x == m_targetX && node->y == m_targetY) {
         m_bestNode = node;
         return true;
@@ -92,78 +93,139 @@ bool OvAstar::FindPath(int sx, int sy, int tx, int ty, int maxSteps) {
     return false;
 }
 
+/// The eight neighbours of one node at one stride, each asked at most once whether it can be walked on.
+class OvAstar::Neighbourhood {
+public:
+    Neighbourhood(OvMapInterface& map, int x, int y, int stride) : m_map(map), m_x(x), m_y(y), m_stride(stride) {}
+
+    int x(int dx) const { return m_x + dx * m_stride; }
+    int y(int dy) const { return m_y + dy * m_stride; }
+
+    /// The step into neighbour (dx, dy), which may not cut a blocked corner.
+    bool canStep(int dx, int dy) {
+        if (!canWalk(dx, dy))
+            return false;
+        return dx == 0 || dy == 0 || (canWalk(dx, 0) && canWalk(0, dy));
+    }
+
+    /// Whether the node itself is a road.
+    bool centreIsRoad() {
+        if (m_centreRoad == kUnknown)
+            m_centreRoad = m_map.IsRoad(m_x, m_y) ? 1 : 0;
+        return m_centreRoad != 0;
+    }
+
+private:
+    static constexpr signed char kUnknown = -1;
+
+    bool canWalk(int dx, int dy) {
+        signed char& known = m_walkable[dy + 1][dx + 1];
+        if (known == kUnknown)
+            known = m_map.CanWalk(x(dx), y(dy)) ? 1 : 0;
+        return known != 0;
+    }
+
+    OvMapInterface& m_map;
+    int m_x;
+    int m_y;
+    int m_stride;
+    signed char m_centreRoad = kUnknown;
+    signed char m_walkable[3][3] = {
+        {kUnknown, kUnknown, kUnknown}, {kUnknown, 0, kUnknown}, {kUnknown, kUnknown, kUnknown}};
+};
+
 void OvAstar::expandNeighbours(SAstarNode* node, int s) {
-    const int x = node->x;
-    const int y = node->y;
-    const bool onRoad = m_mapInterface->IsRoad(x, y);
-    const bool left = x - s >= 0;
-    const bool top = y - s >= 0;
-    const bool right = x + s < m_width;
-    const bool bottom = y + s < m_height;
+    Neighbourhood around(*m_mapInterface, node->x, node->y, s);
+    const bool left = node->x - s >= 0;
+    const bool top = node->y - s >= 0;
+    const bool right = node->x + s < m_width;
+    const bool bottom = node->y + s < m_height;
     if (left && top && right && bottom) {
-        expand(x - s, y - s, node, onRoad);
-        expand(x - s, y, node, onRoad);
-        expand(x - s, y + s, node, onRoad);
-        expand(x, y - s, node, onRoad);
-        expand(x, y + s, node, onRoad);
-        expand(x + s, y - s, node, onRoad);
-        expand(x + s, y, node, onRoad);
-        expand(x + s, y + s, node, onRoad);
+        expand(-1, -1, node, around);
+        expand(-1, 0, node, around);
+        expand(-1, 1, node, around);
+        expand(0, -1, node, around);
+        expand(0, 1, node, around);
+        expand(1, -1, node, around);
+        expand(1, 0, node, around);
+        expand(1, 1, node, around);
         return;
     }
     // Along the edge the neighbours come in another order, which routes along the edge depend on.
     if (left) {
         if (top)
-            expand(x - s, y - s, node, onRoad);
+            expand(-1, -1, node, around);
         if (bottom)
-            expand(x - s, y + s, node, onRoad);
-        expand(x - s, y, node, onRoad);
+            expand(-1, 1, node, around);
+        expand(-1, 0, node, around);
     }
-    if (right) {
-        if (top)
-            expand(x + s, y - s, node, onRoad);
-    }
+    if (right && top)
+        expand(1, -1, node, around);
     if (top)
-        expand(x, y - s, node, onRoad);
+        expand(0, -1, node, around);
     if (bottom)
-        expand(x, y + s, node, onRoad);
+        expand(0, 1, node, around);
     if (right) {
         if (bottom)
-            expand(x + s, y + s, node, onRoad);
-        expand(x + s, y, node, onRoad);
+            expand(1, 1, node, around);
+        expand(1, 0, node, around);
     }
+}
+
+void OvAstar::expand(int dx, int dy, SAstarNode* parent, Neighbourhood& around) {
+    const int x = around.x(dx);
+    const int y = around.y(dy);
+    const std::int64_t index = cellIndex(x, y);
+    if (m_closeSet->test(index) || !around.canStep(dx, dy))
+        return;
+    // The default walker does not look at the road it leaves.
+    const bool parentOnRoad = m_walker != m_defaultWalker.get() && around.centreIsRoad();
+    open(x, y, index, parent, parentOnRoad);
 }
 
 void OvAstar::ExpandSuccessor(int x, int y, SAstarNode* parent) {
-    expand(x, y, parent, m_mapInterface->IsRoad(parent->x, parent->y));
-}
-
-void OvAstar::expand(int x, int y, SAstarNode* parent, bool parentOnRoad) {
     const std::int64_t index = cellIndex(x, y);
     if (m_closeSet->test(index) || !IsGridCanWalk(x, y, parent->x, parent->y))
         return;
-    const bool onRoad = m_mapInterface->IsRoad(x, y);
-    const int g = parent->g + m_walker->GetRoadStepCost(parent->x, parent->y, x, y, parentOnRoad, onRoad);
+    open(x, y, index, parent, m_mapInterface->IsRoad(parent->x, parent->y));
+}
 
+void OvAstar::open(int x, int y, std::int64_t index, SAstarNode* parent, bool parentOnRoad) {
+    const int g = parent->g + stepCost(parent->x, parent->y, x, y, parentOnRoad, m_mapInterface->IsRoad(x, y));
     if (m_openSet->test(index)) {
         // A bit set from outside names no node: there is nothing to improve.
         const std::int32_t slot = m_cellNodes[index];
         if (slot < 0 || slot >= m_usedNodes || m_nodes[slot].x != x || m_nodes[slot].y != y)
             return;
-        SAstarNode& open = m_nodes[slot];
-        if (g < open.g) {
-            open.parent = parent;
-            open.g = g;
+        SAstarNode& node = m_nodes[slot];
+        if (g < node.g) {
+            node.parent = parent;
+            node.g = g;
+            m_openHeap->changeF(slot, node.f());
         }
         return;
     }
     if (m_usedNodes >= m_maxNodes)
         return;
     m_openSet->set(index, true);
-    m_cellNodes[index] = m_usedNodes;
-    SAstarNode& node = m_nodes[m_usedNodes++];
-    node = SAstarNode{x, y, m_walker->GetHeuristic(x, y, m_targetX, m_targetY), g, parent};
-    m_openHeap->append(&node);
+    const int slot = m_usedNodes++;
+    m_cellNodes[index] = slot;
+    SAstarNode& node = m_nodes[slot];
+    node = SAstarNode{x, y, heuristic(x, y), g, parent};
+    m_openHeap->append(slot, node.f());
+}
+
+int OvAstar::stepCost(int x1, int y1, int x2, int y2, bool fromRoad, bool toRoad) {
+    // The default walker's costs are known here, which spares a call for each step.
+    if (m_walker == m_defaultWalker.get())
+        return walker::roadStepCost(x1, y1, x2, y2, toRoad);
+    return m_walker->GetRoadStepCost(x1, y1, x2, y2, fromRoad, toRoad);
+}
+
+int OvAstar::heuristic(int x, int y) {
+    if (m_walker == m_defaultWalker.get())
+        return walker::heuristic(x, y, m_targetX, m_targetY);
+    return m_walker->GetHeuristic(x, y, m_targetX, m_targetY);
 }
 
 void OvAstar::GetTargetPos(int& x, int& y) const {
@@ -185,10 +247,6 @@ bool OvAstar::IsNodeInClose(int x, int y) const {
 
 void OvAstar::SetNodeInClose(int x, int y, bool closed) {
     m_closeSet->set(cellIndex(x, y), closed);
-}
-
-std::int64_t OvAstar::cellIndex(int x, int y) const {
-    return static_cast<std::int64_t>(y) * m_width + x;
 }
 
 } // namespace OrvelEngine

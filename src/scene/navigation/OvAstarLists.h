@@ -44,20 +44,30 @@ private:
     std::unique_ptr<std::uint64_t[]> m_words;
 };
 
-/// Node pointers kept as a binary min-heap by f, with the exact tie rules routes depend on: new nodes are
-/// appended unsorted and only ordered when the best is taken.
+/// The open nodes, by their index in the pool, kept as a binary min-heap by f with the exact tie rules routes
+/// depend on: new nodes are appended unsorted and only ordered when the best is taken, and an improved node keeps
+/// its place. Each entry carries its node's f, so ordering never reaches into the pool.
 class OvAstar::OpenList {
 public:
-    explicit OpenList(int capacity) : m_items(std::make_unique<SAstarNode*[]>(capacity > 0 ? capacity : 1)) {}
+    explicit OpenList(int capacity)
+        : m_items(std::make_unique<Entry[]>(capacity > 0 ? capacity : 1)),
+          m_positions(std::make_unique_for_overwrite<int[]>(capacity > 0 ? capacity : 1)) {}
 
     void clear() { m_count = 0; }
     bool empty() const { return m_count == 0; }
-    void append(SAstarNode* node) { m_items[m_count++] = node; }
+
+    void append(int node, int f) {
+        m_positions[node] = m_count;
+        m_items[m_count++] = {f, node};
+    }
+
+    /// A new f for an open node, which stays where it is.
+    void changeF(int node, int f) { m_items[m_positions[node]].f = f; }
 
     /// Takes the node of smallest f. Not for an empty list.
-    SAstarNode* takeBest() {
+    int takeBest() {
         siftUp(m_count - 1, m_items[m_count - 1]);
-        SAstarNode* const best = m_items[0];
+        const int best = m_items[0].node;
         --m_count;
         if (m_count > 0)
             refillTop(m_items[m_count]);
@@ -65,41 +75,52 @@ public:
     }
 
 private:
+    struct Entry {
+        int f;
+        int node;
+    };
+
+    void put(int position, const Entry& entry) {
+        m_items[position] = entry;
+        m_positions[entry.node] = position;
+    }
+
     /// Moves `value` up from `hole` while its parent has a strictly greater f.
-    void siftUp(int hole, SAstarNode* value) {
-        const int f = value->f();
+    void siftUp(int hole, Entry value) {
         while (hole > 0) {
             const int parent = (hole - 1) / 2;
-            if (m_items[parent]->f() <= f)
+            if (m_items[parent].f <= value.f)
                 break;
-            m_items[hole] = m_items[parent];
+            put(hole, m_items[parent]);
             hole = parent;
         }
-        m_items[hole] = value;
+        put(hole, value);
     }
 
     /// Moves the hole at the top down to the bottom through the smaller children (the right one on a tie),
     /// then puts `value` into it.
-    void refillTop(SAstarNode* value) {
+    void refillTop(Entry value) {
         const int bottom = m_count;
         const int lastInner = (bottom - 1) / 2;
         int hole = 0;
         int child = 0;
         while (child < lastInner) {
             child = 2 * child + 2;
-            if (m_items[child]->f() > m_items[child - 1]->f())
+            if (m_items[child].f > m_items[child - 1].f)
                 --child;
-            m_items[hole] = m_items[child];
+            put(hole, m_items[child]);
             hole = child;
         }
         if (child == lastInner && bottom % 2 == 0) {
-            m_items[hole] = m_items[bottom - 1];
+            put(hole, m_items[bottom - 1]);
             hole = bottom - 1;
         }
         siftUp(hole, value);
     }
 
-    std::unique_ptr<SAstarNode*[]> m_items;
+    std::unique_ptr<Entry[]> m_items;
+    /// Where each open node's entry is.
+    std::unique_ptr<int[]> m_positions;
     int m_count = 0;
 };
 

@@ -63,8 +63,7 @@ Ogre::Vector3 TerrainPathManager::centreOf(const Cell& cell) const {
     return {cell.x * size + m_originX + size / 2, 0.0f, cell.y * size + m_originZ + size / 2};
 }
 
-bool TerrainPathManager::findPath(const Ogre::Vector3& from, const Ogre::Vector3& to, int maxSteps,
-                                  bool tryStraight) {
+bool TerrainPathManager::findPath(const Ogre::Vector3& from, const Ogre::Vector3& to, int maxSteps, bool tryStraight) {
     if (!ready())
         return false;
     m_path.clear();
@@ -100,8 +99,7 @@ bool TerrainPathManager::findPath(const Ogre::Vector3& from, const Ogre::Vector3
     return true;
 }
 
-bool TerrainPathManager::findLinePosition(const Ogre::Vector3& from, const Ogre::Vector3& to, Ogre::Vector3& out,
-                                          int) {
+bool TerrainPathManager::findLinePosition(const Ogre::Vector3& from, const Ogre::Vector3& to, Ogre::Vector3& out, int) {
     if (!ready())
         return false;
     const Cell start = cellOf(from);

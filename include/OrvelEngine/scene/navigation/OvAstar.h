@@ -103,10 +103,19 @@ public:
 private:
     class CellSet;
     class OpenList;
+    class Neighbourhood;
 
-    void expand(int x, int y, SAstarNode* parent, bool parentOnRoad);
-    void expandNeighbours(SAstarNode* node, int stride);
-    std::int64_t cellIndex(int x, int y) const;
+    /// Only the engine calls these, so they need no run-time lookup.
+#define OV_ASTAR_INTERNAL __attribute__((visibility("hidden")))
+    OV_ASTAR_INTERNAL void expandNeighbours(SAstarNode* node, int stride);
+    OV_ASTAR_INTERNAL void expand(int dx, int dy, SAstarNode* parent, Neighbourhood& around);
+    OV_ASTAR_INTERNAL void open(int x, int y, std::int64_t index, SAstarNode* parent, bool parentOnRoad);
+#undef OV_ASTAR_INTERNAL
+    std::int64_t cellIndex(int x, int y) const {
+        return static_cast<std::int64_t>(y) * m_width + x;
+    }
+    int stepCost(int x1, int y1, int x2, int y2, bool fromRoad, bool toRoad);
+    int heuristic(int x, int y);
 
     OvMapInterface* m_mapInterface = nullptr;
     std::unique_ptr<OvWalker> m_defaultWalker;
