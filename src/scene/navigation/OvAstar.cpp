@@ -1,9 +1,14 @@
 #include "OrvelEngine/scene/navigation/OvAstar.h"
 
+#include "OrvelEngine/scene/navigation/CTerrainMapFind.h"
 #include "OrvelEngine/scene/navigation/OvMapInterface.h"
 #include "OrvelEngine/scene/navigation/OvWalker.h"
 #include "OvAstarLists.h"
 #include "WalkerCosts.h"
+
+#include <rk/terrain/OvTerrainGridManager.h>
+
+#include <typeinfo>
 
 namespace OrvelEngine {
 
@@ -17,6 +22,7 @@ OvAstar::~OvAstar() = default;
 
 void OvAstar::InitMapInterface(OvMapInterface* map) {
     m_mapInterface = map;
+    m_terrainMap = map && typeid(*map) == typeid(CTerrainMapFind) ? static_cast<CTerrainMapFind*>(map) : nullptr;
     m_width = map ? map->GetWidth() : 0;
     m_height = map ? map->GetHeight() : 0;
 }
@@ -93,10 +99,18 @@ bool OvAstar::FindPath(int sx, int sy, int tx, int ty, int maxSteps) {
     return false;
 }
 
-/// The eight neighbours of one node at one stride, each asked at most once whether it can be walked on.
+/// The eight neighbours of one node at one stride, each looked up at most once. On the terrain's own map the
+/// flags are read in place, with the meaning `CTerrainMapFind` gives them; any other map is asked.
 class OvAstar::Neighbourhood {
 public:
-    Neighbourhood(OvMapInterface& map, int x, int y, int stride) : m_map(map), m_x(x), m_y(y), m_stride(stride) {}
+    Neighbourhood(OvMapInterface& map, const CTerrainMapFind* terrain, int x, int y, int stride)
+        : m_map(map), m_x(x), m_y(y), m_stride(stride) {
+        const Ogre::OvTerrainGridManager* grid = terrain ? terrain->getGridManager() : nullptr;
+        if (grid) {
+            m_flags = grid->getFlagData();
+            grid->getSize(m_columns, m_rows);
+        }
+    }
 
     int x(int dx) const { return m_x + dx * m_stride; }
     int y(int dy) const { return m_y + dy * m_stride; }
@@ -108,11 +122,12 @@ public:
         return dx == 0 || dy == 0 || (canWalk(dx, 0) && canWalk(0, dy));
     }
 
-    /// Whether the node itself is a road.
-    bool centreIsRoad() {
-        if (m_centreRoad == kUnknown)
-            m_centreRoad = m_map.IsRoad(m_x, m_y) ? 1 : 0;
-        return m_centreRoad != 0;
+    /// Whether neighbour (dx, dy), or the node itself at (0, 0), is a road.
+    bool isRoad(int dx, int dy) {
+        if (!m_flags)
+            return m_map.IsRoad(x(dx), y(dy));
+        const int flag = flagAt(dx, dy);
+        return flag >= 0 && (flag & CTerrainMapFind::kBlockWalkBits) == 0 && (flag & CTerrainMapFind::kRoadBit) != 0;
     }
 
 private:
@@ -120,22 +135,39 @@ private:
 
     bool canWalk(int dx, int dy) {
         signed char& known = m_walkable[dy + 1][dx + 1];
-        if (known == kUnknown)
-            known = m_map.CanWalk(x(dx), y(dy)) ? 1 : 0;
+        if (known == kUnknown) {
+            if (m_flags) {
+                const int flag = flagAt(dx, dy);
+                known = flag >= 0 && (flag & CTerrainMapFind::kBlockWalkBits) == 0 ? 1 : 0;
+            } else {
+                known = m_map.CanWalk(x(dx), y(dy)) ? 1 : 0;
+            }
+        }
         return known != 0;
     }
 
+    /// The flag byte of a neighbour; -1 off the terrain's grid.
+    int flagAt(int dx, int dy) const {
+        const int cx = x(dx);
+        const int cy = y(dy);
+        if (cx < 0 || cy < 0 || cx >= m_columns || cy >= m_rows)
+            return -1;
+        return m_flags[static_cast<std::size_t>(cy) * m_columns + cx];
+    }
+
     OvMapInterface& m_map;
+    const unsigned char* m_flags = nullptr;
+    int m_columns = 0;
+    int m_rows = 0;
     int m_x;
     int m_y;
     int m_stride;
-    signed char m_centreRoad = kUnknown;
     signed char m_walkable[3][3] = {
         {kUnknown, kUnknown, kUnknown}, {kUnknown, 0, kUnknown}, {kUnknown, kUnknown, kUnknown}};
 };
 
 void OvAstar::expandNeighbours(SAstarNode* node, int s) {
-    Neighbourhood around(*m_mapInterface, node->x, node->y, s);
+    Neighbourhood around(*m_mapInterface, m_terrainMap, node->x, node->y, s);
     const bool left = node->x - s >= 0;
     const bool top = node->y - s >= 0;
     const bool right = node->x + s < m_width;
@@ -179,19 +211,19 @@ void OvAstar::expand(int dx, int dy, SAstarNode* parent, Neighbourhood& around) 
     if (m_closeSet->test(index) || !around.canStep(dx, dy))
         return;
     // The default walker does not look at the road it leaves.
-    const bool parentOnRoad = m_walker != m_defaultWalker.get() && around.centreIsRoad();
-    open(x, y, index, parent, parentOnRoad);
+    const bool parentOnRoad = m_walker != m_defaultWalker.get() && around.isRoad(0, 0);
+    open(x, y, index, parent, parentOnRoad, around.isRoad(dx, dy));
 }
 
 void OvAstar::ExpandSuccessor(int x, int y, SAstarNode* parent) {
     const std::int64_t index = cellIndex(x, y);
     if (m_closeSet->test(index) || !IsGridCanWalk(x, y, parent->x, parent->y))
         return;
-    open(x, y, index, parent, m_mapInterface->IsRoad(parent->x, parent->y));
+    open(x, y, index, parent, m_mapInterface->IsRoad(parent->x, parent->y), m_mapInterface->IsRoad(x, y));
 }
 
-void OvAstar::open(int x, int y, std::int64_t index, SAstarNode* parent, bool parentOnRoad) {
-    const int g = parent->g + stepCost(parent->x, parent->y, x, y, parentOnRoad, m_mapInterface->IsRoad(x, y));
+void OvAstar::open(int x, int y, std::int64_t index, SAstarNode* parent, bool parentOnRoad, bool onRoad) {
+    const int g = parent->g + stepCost(parent->x, parent->y, x, y, parentOnRoad, onRoad);
     if (m_openSet->test(index)) {
         // A bit set from outside names no node: there is nothing to improve.
         const std::int32_t slot = m_cellNodes[index];

@@ -210,6 +210,31 @@ TEST_F(OvAstarTest, RepeatedSearchesGiveTheSameRoute) {
     EXPECT_EQ(search(0, 0, 2, 4, /*tryStraight=*/true), first);
 }
 
+/// The terrain's map as a host might extend it; the search must ask it rather than read the flags itself.
+class HostTerrainMap : public CTerrainMapFind {
+public:
+    using CTerrainMapFind::CTerrainMapFind;
+};
+
+TEST_F(OvAstarTest, HostMapsGetTheSameRoutes) {
+    load({"R.......", ".######.", "RRRRRR#.", ".####.#.", ".#....#.", ".#.####.", ".#......", "....R..."});
+    HostTerrainMap hostMap(m_terrain.manager().getGridManager());
+    hostMap.setSize(8, 8);
+    OvAstar hosted(4096);
+    hosted.InitMapInterface(&hostMap);
+    const std::pair<int, int> queries[][2] = {{{0, 0}, {2, 4}}, {{7, 7}, {0, 2}}, {{0, 7}, {5, 0}}};
+    for (const auto& query : queries) {
+        const Cells own = search(query[0].first, query[0].second, query[1].first, query[1].second, false);
+        hosted.StartFindPath(query[0].first, query[0].second, query[1].first, query[1].second, false);
+        while (!hosted.Step(1)) {
+        }
+        std::list<tagPOINT> points;
+        hosted.GetFindPath(points);
+        EXPECT_FALSE(own.empty());
+        EXPECT_EQ(cellsOf(points), own);
+    }
+}
+
 TEST(OvAstarThinningTest, DropsMidpointsAndStraightRuns) {
     struct Case {
         Cells in, out;

@@ -8,6 +8,7 @@
 
 namespace OrvelEngine {
 
+class CTerrainMapFind;
 class OvMapInterface;
 class OvWalker;
 
@@ -109,7 +110,7 @@ private:
 #define OV_ASTAR_INTERNAL __attribute__((visibility("hidden")))
     OV_ASTAR_INTERNAL void expandNeighbours(SAstarNode* node, int stride);
     OV_ASTAR_INTERNAL void expand(int dx, int dy, SAstarNode* parent, Neighbourhood& around);
-    OV_ASTAR_INTERNAL void open(int x, int y, std::int64_t index, SAstarNode* parent, bool parentOnRoad);
+    OV_ASTAR_INTERNAL void open(int x, int y, std::int64_t index, SAstarNode* parent, bool parentOnRoad, bool onRoad);
 #undef OV_ASTAR_INTERNAL
     std::int64_t cellIndex(int x, int y) const {
         return static_cast<std::int64_t>(y) * m_width + x;
@@ -118,6 +119,8 @@ private:
     int heuristic(int x, int y);
 
     OvMapInterface* m_mapInterface = nullptr;
+    /// The map when it is exactly the terrain's, whose flags the search then reads itself.
+    CTerrainMapFind* m_terrainMap = nullptr;
     std::unique_ptr<OvWalker> m_defaultWalker;
     OvWalker* m_walker = nullptr;
     int m_width = 0;
