@@ -66,6 +66,8 @@ int runBenchmarks(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
+    // The table may end with a colour reset, which must not start a ratio line.
+    std::printf("\n");
     for (const Ratio& ratio : ratios()) {
         // The geometric mean, as the mean of logarithms; one pair gives its own ratio.
         double logSum = 0.0;

@@ -14,8 +14,8 @@ namespace OrvelEngine {
 
 OvAstar::OvAstar(int maxNodes)
     : m_defaultWalker(std::make_unique<OvWalker>()), m_walker(m_defaultWalker.get()),
-      m_openHeap(std::make_unique<OpenList>(maxNodes)), m_openSet(std::make_unique<CellSet>()),
-      m_closeSet(std::make_unique<CellSet>()), m_cellNodes(std::make_unique_for_overwrite<std::int32_t[]>(kMaxCells)),
+      m_openHeap(std::make_unique<OpenList>(maxNodes)), m_cellSets(std::make_unique<CellSets>()),
+      m_cellNodes(std::make_unique_for_overwrite<std::int32_t[]>(kMaxCells)),
       m_nodes(std::make_unique<SAstarNode[]>(maxNodes > 0 ? maxNodes : 1)), m_maxNodes(maxNodes > 0 ? maxNodes : 0) {}
 
 OvAstar::~OvAstar() = default;
@@ -54,8 +54,7 @@ void OvAstar::StartFindPath(int sx, int sy, int tx, int ty, bool tryStraight) {
         return;
     }
 
-    m_openSet->clear();
-    m_closeSet->clear();
+    m_cellSets->clear();
     if (m_maxNodes == 0)
         return;
     SAstarNode& start = m_nodes[0];
@@ -64,7 +63,7 @@ void OvAstar::StartFindPath(int sx, int sy, int tx, int ty, bool tryStraight) {
     m_bestNode = &start;
     m_openHeap->append(0, start.f());
     const std::int64_t index = cellIndex(sx, sy);
-    m_openSet->set(index, true);
+    m_cellSets->setOpen(index, true);
     m_cellNodes[index] = 0;
 }
 
@@ -77,8 +76,8 @@ bool OvAstar::Step(int stride) {
         return true;
     }
     const std::int64_t index = cellIndex(node->x, node->y);
-    m_openSet->set(index, false);
-    m_closeSet->set(index, true);
+    m_cellSets->setOpen(index, false);
+    m_cellSets->setClosed(index, true);
     if (node->h < m_bestNode->h)
         m_bestNode = node;
     expandNeighbours(node, stride);
@@ -166,41 +165,23 @@ private:
         {kUnknown, kUnknown, kUnknown}, {kUnknown, 0, kUnknown}, {kUnknown, kUnknown, kUnknown}};
 };
 
+namespace {
+
+/// Neighbour offsets in the order they are opened; routes depend on it. Along the edge of the grid the order is
+/// another one, and neighbours off the grid are left out.
+constexpr int kInnerOrder[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+constexpr int kEdgeOrder[8][2] = {{-1, -1}, {-1, 1}, {-1, 0}, {1, -1}, {0, -1}, {0, 1}, {1, 1}, {1, 0}};
+
+} // namespace
+
 void OvAstar::expandNeighbours(SAstarNode* node, int s) {
     Neighbourhood around(*m_mapInterface, m_terrainMap, node->x, node->y, s);
-    const bool left = node->x - s >= 0;
-    const bool top = node->y - s >= 0;
-    const bool right = node->x + s < m_width;
-    const bool bottom = node->y + s < m_height;
-    if (left && top && right && bottom) {
-        expand(-1, -1, node, around);
-        expand(-1, 0, node, around);
-        expand(-1, 1, node, around);
-        expand(0, -1, node, around);
-        expand(0, 1, node, around);
-        expand(1, -1, node, around);
-        expand(1, 0, node, around);
-        expand(1, 1, node, around);
-        return;
-    }
-    // Along the edge the neighbours come in another order, which routes along the edge depend on.
-    if (left) {
-        if (top)
-            expand(-1, -1, node, around);
-        if (bottom)
-            expand(-1, 1, node, around);
-        expand(-1, 0, node, around);
-    }
-    if (right && top)
-        expand(1, -1, node, around);
-    if (top)
-        expand(0, -1, node, around);
-    if (bottom)
-        expand(0, 1, node, around);
-    if (right) {
-        if (bottom)
-            expand(1, 1, node, around);
-        expand(1, 0, node, around);
+    const bool inside[3][3] = {{node->x - s >= 0, true, node->x + s < m_width},
+                               {node->y - s >= 0, true, node->y + s < m_height}};
+    const bool allInside = inside[0][0] && inside[0][2] && inside[1][0] && inside[1][2];
+    for (const auto& [dx, dy] : allInside ? kInnerOrder : kEdgeOrder) {
+        if (inside[0][dx + 1] && inside[1][dy + 1])
+            expand(dx, dy, node, around);
     }
 }
 
@@ -208,7 +189,7 @@ void OvAstar::expand(int dx, int dy, SAstarNode* parent, Neighbourhood& around) 
     const int x = around.x(dx);
     const int y = around.y(dy);
     const std::int64_t index = cellIndex(x, y);
-    if (m_closeSet->test(index) || !around.canStep(dx, dy))
+    if (m_cellSets->isClosed(index) || !around.canStep(dx, dy))
         return;
     // The default walker does not look at the road it leaves.
     const bool parentOnRoad = m_walker != m_defaultWalker.get() && around.isRoad(0, 0);
@@ -217,14 +198,14 @@ void OvAstar::expand(int dx, int dy, SAstarNode* parent, Neighbourhood& around) 
 
 void OvAstar::ExpandSuccessor(int x, int y, SAstarNode* parent) {
     const std::int64_t index = cellIndex(x, y);
-    if (m_closeSet->test(index) || !IsGridCanWalk(x, y, parent->x, parent->y))
+    if (m_cellSets->isClosed(index) || !IsGridCanWalk(x, y, parent->x, parent->y))
         return;
     open(x, y, index, parent, m_mapInterface->IsRoad(parent->x, parent->y), m_mapInterface->IsRoad(x, y));
 }
 
 void OvAstar::open(int x, int y, std::int64_t index, SAstarNode* parent, bool parentOnRoad, bool onRoad) {
     const int g = parent->g + stepCost(parent->x, parent->y, x, y, parentOnRoad, onRoad);
-    if (m_openSet->test(index)) {
+    if (m_cellSets->isOpen(index)) {
         // A bit set from outside names no node: there is nothing to improve.
         const std::int32_t slot = m_cellNodes[index];
         if (slot < 0 || slot >= m_usedNodes || m_nodes[slot].x != x || m_nodes[slot].y != y)
@@ -239,7 +220,7 @@ void OvAstar::open(int x, int y, std::int64_t index, SAstarNode* parent, bool pa
     }
     if (m_usedNodes >= m_maxNodes)
         return;
-    m_openSet->set(index, true);
+    m_cellSets->setOpen(index, true);
     const int slot = m_usedNodes++;
     m_cellNodes[index] = slot;
     SAstarNode& node = m_nodes[slot];
@@ -266,19 +247,19 @@ void OvAstar::GetTargetPos(int& x, int& y) const {
 }
 
 bool OvAstar::IsNodeInOpen(int x, int y) const {
-    return m_openSet->test(cellIndex(x, y));
+    return m_cellSets->isOpen(cellIndex(x, y));
 }
 
 void OvAstar::SetNodeInOpen(int x, int y, bool open) {
-    m_openSet->set(cellIndex(x, y), open);
+    m_cellSets->setOpen(cellIndex(x, y), open);
 }
 
 bool OvAstar::IsNodeInClose(int x, int y) const {
-    return m_closeSet->test(cellIndex(x, y));
+    return m_cellSets->isClosed(cellIndex(x, y));
 }
 
 void OvAstar::SetNodeInClose(int x, int y, bool closed) {
-    m_closeSet->set(cellIndex(x, y), closed);
+    m_cellSets->setClosed(cellIndex(x, y), closed);
 }
 
 } // namespace OrvelEngine

@@ -10,28 +10,26 @@
 
 namespace OrvelEngine {
 
-/// One bit per cell index, for indices 0 to kMaxCells - 1.
-class OvAstar::CellSet {
+/// The open and the closed bit of each cell index, for indices 0 to kMaxCells - 1. The two bits of a cell share a
+/// cache line, since the search asks for both at once.
+class OvAstar::CellSets {
 public:
-    CellSet() : m_words(std::make_unique<std::uint64_t[]>(kWords)) {}
+    CellSets() : m_words(std::make_unique<Words[]>(kWords)) {}
 
-    void clear() { std::memset(m_words.get(), 0, kWords * sizeof(std::uint64_t)); }
+    void clear() { std::memset(static_cast<void*>(m_words.get()), 0, kWords * sizeof(Words)); }
 
-    bool test(std::int64_t index) const {
-        check(index);
-        return (m_words[index >> kWordShift] >> (index & kBitMask)) & 1u;
-    }
-
-    void set(std::int64_t index, bool value) {
-        check(index);
-        const std::uint64_t bit = std::uint64_t{1} << (index & kBitMask);
-        if (value)
-            m_words[index >> kWordShift] |= bit;
-        else
-            m_words[index >> kWordShift] &= ~bit;
-    }
+    bool isOpen(std::int64_t index) const { return test(&Words::open, index); }
+    bool isClosed(std::int64_t index) const { return test(&Words::closed, index); }
+    void setOpen(std::int64_t index, bool value) { set(&Words::open, index, value); }
+    void setClosed(std::int64_t index, bool value) { set(&Words::closed, index, value); }
 
 private:
+    struct Words {
+        std::uint64_t open;
+        std::uint64_t closed;
+    };
+    using Set = std::uint64_t Words::*;
+
     static constexpr int kWordShift = 6;
     static constexpr std::int64_t kBitMask = 63;
     static constexpr std::size_t kWords = kMaxCells >> kWordShift;
@@ -41,7 +39,19 @@ private:
             throw std::out_of_range("invalid bitset<N> position");
     }
 
-    std::unique_ptr<std::uint64_t[]> m_words;
+    bool test(Set set, std::int64_t index) const {
+        check(index);
+        return (m_words[index >> kWordShift].*set >> (index & kBitMask)) & 1u;
+    }
+
+    void set(Set set, std::int64_t index, bool value) {
+        check(index);
+        const std::uint64_t bit = std::uint64_t{1} << (index & kBitMask);
+        std::uint64_t& word = m_words[index >> kWordShift].*set;
+        word = value ? word | bit : word & ~bit;
+    }
+
+    std::unique_ptr<Words[]> m_words;
 };
 
 /// The open nodes, by their index in the pool, kept as a binary min-heap by f with the exact tie rules routes

@@ -102,7 +102,7 @@ public:
     void ExpandSuccessor(int x, int y, SAstarNode* parent);
 
 private:
-    class CellSet;
+    class CellSets;
     class OpenList;
     class Neighbourhood;
 
@@ -132,8 +132,8 @@ private:
     bool m_linePath = false;
     std::unique_ptr<OpenList> m_openHeap;
     SAstarNode* m_bestNode = nullptr;
-    std::unique_ptr<CellSet> m_openSet;
-    std::unique_ptr<CellSet> m_closeSet;
+    /// The open set and the closed set.
+    std::unique_ptr<CellSets> m_cellSets;
     /// Node of each open cell by cell index; an entry means something only while the cell's open bit is set.
     std::unique_ptr<std::int32_t[]> m_cellNodes;
     std::unique_ptr<SAstarNode[]> m_nodes;
