@@ -2,9 +2,14 @@
 // Every public header of the engine.
 
 #include "OrvelEngine/OvPrerequisites.h"
-
 #include "OrvelEngine/launcher/AvatarLoaderSocket.h"
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
+#include "OrvelEngine/scene/navigation/CTerrainMapFind.h"
+#include "OrvelEngine/scene/navigation/OvAstar.h"
+#include "OrvelEngine/scene/navigation/OvMapInterface.h"
+#include "OrvelEngine/scene/navigation/OvWalker.h"
+#include "OrvelEngine/scene/navigation/PathManager.h"
+#include "OrvelEngine/scene/navigation/TerrainPathManager.h"
 #include "OrvelEngine/shell/OgreFrameListener.h"
 #include "OrvelEngine/shell/OgreRenderSystemListener.h"
 #include "OrvelEngine/shell/OvApplication.h"

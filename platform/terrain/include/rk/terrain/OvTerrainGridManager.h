@@ -36,6 +36,8 @@ public:
     bool worldToCell(float x, float z, int& column, int& row) const;
     /// Columns and rows; 0 and 0 before a load.
     void getSize(int& columns, int& rows) const;
+    /// The flag bytes, columns * rows of them row by row; null without cells. Valid until the next load or clear.
+    const unsigned char* getFlagData() const { return m_flags.empty() ? nullptr : m_flags.data(); }
 
     // Read directly by the path finder: the grid's placement in the world.
     /// World units along a cell's edge (cells are square).
