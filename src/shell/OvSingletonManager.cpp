@@ -1,5 +1,7 @@
 #include "OrvelEngine/shell/OvSingletonManager.h"
 
+#include "OrvelEngine/launcher/OvMiniResDependceManager.h"
+
 namespace OrvelEngine {
 
 OvSingletonManager::OvSingletonManager() = default;
@@ -15,6 +17,7 @@ void OvSingletonManager::initializeSingletons(OvRenderDevice*, OvAudioDevice*) {
     // motion-event listener), camera-shock manager, avatar loader (starts its thread), avatar loader depends
     // (opens the launcher link), avatar manager, mini-resource dependence manager, effect system (its library is
     // loaded later, once the render device is up).
+    m_miniResDependceMgr = create<OvMiniResDependceManager>();
 }
 
 void OvSingletonManager::finalizeSingletons() {

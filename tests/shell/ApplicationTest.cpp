@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include <OrvelEngine/launcher/OvMiniResDependceManager.h>
 #include <OrvelEngine/shell/OvRenderDevice.h>
 
 #include <OgreRenderWindow.h>
@@ -29,11 +30,14 @@ TEST_F(EngineFixture, StartsRunsAndStopsTwiceInOneProcess) {
         EXPECT_EQ(host->initializedCalls, 1);
         EXPECT_EQ(host->getRenderDevice()->getEventHandler(), host.get());
         EXPECT_EQ(OrvelEngine::OvRenderDevice::getSingletonPtr(), host->getRenderDevice());
+        EXPECT_EQ(OrvelEngine::OvMiniResDependceManager::getSingletonPtr(), host->getMaterialMappingMgr());
+        EXPECT_NE(host->getMaterialMappingMgr(), nullptr);
         EXPECT_EQ(mode.width, kWindowWidth);
         EXPECT_EQ(mode.height, kWindowHeight);
         EXPECT_EQ(host->runFrames(3), 3);
         TearDown();
         EXPECT_EQ(OrvelEngine::OvRenderDevice::getSingletonPtr(), nullptr);
+        EXPECT_EQ(OrvelEngine::OvMiniResDependceManager::getSingletonPtr(), nullptr);
     }
 }
 
