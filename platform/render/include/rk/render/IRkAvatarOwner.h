@@ -1,0 +1,11 @@
+#pragma once
+
+#include <rk/os/Export.h>
+
+/// What owns a renderer avatar: the renderer hands it back through RkAvatar::GetOwner, and the
+/// owner tells by its type which kind of object it is before a caller casts it.
+class RK_EXPORT IRkAvatarOwner {
+public:
+    virtual ~IRkAvatarOwner() = default;
+    virtual int GetRkAvatarOwnerType() const = 0;
+};
