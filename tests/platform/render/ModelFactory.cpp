@@ -27,6 +27,8 @@ int g_serial = 0;
 Ogre::SkeletonPtr makeRig(const std::string& name, const std::string& animation, float length, float handRise) {
     auto skeleton = Ogre::static_pointer_cast<Ogre::Skeleton>(
         Ogre::SkeletonManager::getSingleton().create(name, Ogre::RGN_DEFAULT, true));
+    // Loaded, so that removing it frees what it holds.
+    skeleton->load();
     Ogre::Bone* root = skeleton->createBone("Root", kRootBone);
     Ogre::Bone* spine = skeleton->createBone("Spine", kSpineBone);
     root->addChild(spine);
@@ -113,6 +115,7 @@ void writeModel(const std::filesystem::path& file, const std::vector<BoxSpec>& b
     }
     mesh->_setBounds(bounds);
     mesh->_setBoundingSphereRadius(bounds.getHalfSize().length());
+    mesh->load();
     Ogre::MeshSerializer().exportMesh(mesh.get(), file.string());
     Ogre::MeshManager::getSingleton().remove(mesh);
     if (skeleton)
@@ -130,6 +133,7 @@ void writeTexture(const std::filesystem::path& file, const Ogre::ColourValue& co
 
 void makeMaterial(const std::string& name, const Ogre::ColourValue& colour, const std::string& texture) {
     Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create(name, Ogre::RGN_DEFAULT);
+    material->load();
     Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
     pass->setLightingEnabled(true);
     pass->setAmbient(colour);
