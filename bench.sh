@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 filter="${1:-.}"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-for bench in build/release/bench/*/bench_*; do
+for bench in build/release/bin/bench_*; do
     [ -x "$bench" ] || continue
     RK_OWN_DISPLAY=1 ./scripts/with-display.sh "$bench" --benchmark_filter="$filter" | tee -a "$log"
 done

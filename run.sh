@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/build.sh release
-village=build/release/bin/village
+village=build/release/bin/village/village
 
 if [ -z "${DISPLAY:-}" ]; then
     tour_dir=""

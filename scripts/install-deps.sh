@@ -8,6 +8,7 @@ packages=(
     libogre-1.12-dev
     libois-dev
     libtinyxml-dev
+    libpng-dev
     libprotobuf-dev protobuf-compiler
     libopenal-dev libsndfile1-dev
     libsdl2-dev

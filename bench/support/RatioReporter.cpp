@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -11,8 +12,8 @@ namespace {
 
 struct Ratio {
     std::string name;
-    std::string numerator;
-    std::string denominator;
+    std::vector<std::string> numerators;
+    std::vector<std::string> denominators;
     double limit;
 };
 
@@ -49,7 +50,12 @@ private:
 } // namespace
 
 void addRatio(const std::string& name, const std::string& numerator, const std::string& denominator, double limit) {
-    ratios().push_back({name, numerator, denominator, limit});
+    ratios().push_back({name, {numerator}, {denominator}, limit});
+}
+
+void addMeanRatio(const std::string& name, const std::vector<std::string>& numerators,
+                  const std::vector<std::string>& denominators, double limit) {
+    ratios().push_back({name, numerators, denominators, limit});
 }
 
 int runBenchmarks(int argc, char** argv) {
@@ -60,11 +66,21 @@ int runBenchmarks(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
+    // The table may end with a colour reset, which must not start a ratio line.
+    std::printf("\n");
     for (const Ratio& ratio : ratios()) {
-        const double* top = reporter.timePerUnit(ratio.numerator);
-        const double* bottom = reporter.timePerUnit(ratio.denominator);
-        if (top && bottom && *bottom > 0.0)
-            std::printf("ratio %s %.3f %.3f\n", ratio.name.c_str(), *top / *bottom, ratio.limit);
+        // The geometric mean, as the mean of logarithms; one pair gives its own ratio.
+        double logSum = 0.0;
+        std::size_t pairs = 0;
+        for (; pairs < ratio.numerators.size() && pairs < ratio.denominators.size(); ++pairs) {
+            const double* top = reporter.timePerUnit(ratio.numerators[pairs]);
+            const double* bottom = reporter.timePerUnit(ratio.denominators[pairs]);
+            if (!top || !bottom || *top <= 0.0 || *bottom <= 0.0)
+                break;
+            logSum += std::log(*top / *bottom);
+        }
+        if (pairs > 0 && pairs == ratio.numerators.size() && pairs == ratio.denominators.size())
+            std::printf("ratio %s %.3f %.3f\n", ratio.name.c_str(), std::exp(logSum / pairs), ratio.limit);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 // "ratio <name> <measured> <limit>" after Google Benchmark's own table.
 
 #include <string>
+#include <vector>
 
 namespace rkbench {
 
@@ -14,6 +15,11 @@ inline constexpr const char* kUnitsCounter = "units";
 /// which should stay at or below `limit`. Names are full benchmark names, arguments included
 /// ("BM_Scene/10000"). A comparison whose two sides did not both run is not printed.
 void addRatio(const std::string& name, const std::string& numerator, const std::string& denominator, double limit);
+
+/// Registers a comparison over several pairs: the geometric mean of numerators[k] over denominators[k]
+/// (each per unit), which should stay at or below `limit`. Printed only when every pair ran.
+void addMeanRatio(const std::string& name, const std::vector<std::string>& numerators,
+                  const std::vector<std::string>& denominators, double limit);
 
 /// Runs the registered benchmarks with the command line's filters, then prints the ratio lines.
 int runBenchmarks(int argc, char** argv);

@@ -1,0 +1,54 @@
+#pragma once
+// The tour: scripted stages played at a fixed time step, each checked and photographed.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace village {
+
+class VillageHost;
+
+/// The render window's contents, 8-bit RGB, rows top to bottom.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    const std::uint8_t* pixel(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+    /// The number of distinct colours, counting each channel in steps of `quantum`.
+    size_t countColours(int quantum) const;
+};
+
+/// One stage of the tour. Each stage lives in a file of its own under stages/ and registers itself.
+class Stage {
+public:
+    static constexpr int kDefaultFrames = 10;
+
+    virtual ~Stage() = default;
+    virtual const char* name() const = 0;
+    /// Builds the stage's scene. False, with the reason in `why`, when it cannot.
+    virtual bool enter(VillageHost& host, std::string& why) = 0;
+    /// Frames played before the picture is taken.
+    virtual int frames() const { return kDefaultFrames; }
+    /// Once a frame, with the tour's fixed step in seconds.
+    virtual void update(float /*step*/) {}
+    /// Judges the stage from its picture. False, with the reason in `why`, on a failure.
+    virtual bool check(const Picture& picture, std::string& why) = 0;
+    /// Removes what enter made.
+    virtual void leave(VillageHost& host) = 0;
+};
+
+/// Registers a stage; stages play in ascending `order`.
+struct StageRegistration {
+    using Factory = std::unique_ptr<Stage> (*)();
+    StageRegistration(int order, Factory factory);
+};
+
+/// Plays every stage, writes DIR/<stage>.png and prints "stage <name> ok" or why it failed.
+/// Returns the process's exit code: 0 when every stage passed.
+int runTour(VillageHost& host, const std::filesystem::path& dir);
+
+} // namespace village

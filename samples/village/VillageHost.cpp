@@ -1,0 +1,77 @@
+#include "VillageHost.h"
+
+#include <OrvelEngine/shell/OvInputDevice.h>
+#include <OrvelEngine/shell/OvRenderDevice.h>
+
+#include <OgreLogManager.h>
+#include <OgreResourceGroupManager.h>
+#include <SDL.h>
+
+#include <iostream>
+
+namespace village {
+
+namespace {
+const char* const kTitle = "village";
+const char* const kResourceFile = "village/resources.cfg";
+} // namespace
+
+bool VillageHost::start(const Window& window, int width, int height) {
+    OrvelEngine::OvRenderDevice::DisplayMode mode(width, height, 32, false, 60, 0);
+    OrvelEngine::OvApplication::AppConfig config;
+    if (!initialize(mode, kTitle, kResourceFile, window.handle(), /*inputWindow=*/0, config)) {
+        std::cerr << "village: the engine did not start (see log/engine.log)\n";
+        return false;
+    }
+    return true;
+}
+
+void VillageHost::pumpWindow() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT)
+            getRenderDevice()->quit();
+        // The engine's window is a child of ours and does not follow our size by itself.
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            getRenderDevice()->resetWindowSize(event.window.data1, event.window.data2);
+    }
+}
+
+bool VillageHost::onFrameStarted(float) {
+    pumpWindow();
+    getInputDevice()->capture(false);
+    return true;
+}
+
+bool VillageHost::onFrameRenderingQueued(float) {
+    if (onRendered)
+        onRendered();
+    return true;
+}
+
+bool VillageHost::onFrameEnded(float timeSinceLastFrame) {
+    if (onFrame)
+        onFrame(timeSinceLastFrame);
+    return true;
+}
+
+bool VillageHost::onInitialized() {
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    return true;
+}
+
+bool VillageHost::keyPressed(const OIS::KeyEvent& event) {
+    if (event.key == OIS::KC_ESCAPE)
+        getRenderDevice()->quit();
+    Ogre::LogManager::getSingleton().logMessage("village: key " + std::to_string(event.key));
+    return true;
+}
+
+bool VillageHost::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID id) {
+    Ogre::LogManager::getSingleton().logMessage("village: button " + std::to_string(id) + " at " +
+                                                std::to_string(event.state.X.abs) + "," +
+                                                std::to_string(event.state.Y.abs));
+    return true;
+}
+
+} // namespace village

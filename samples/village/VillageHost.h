@@ -1,0 +1,37 @@
+#pragma once
+// The village host: an application on an SDL2 window of its own.
+
+#include "Window.h"
+
+#include <OrvelEngine/shell/OvApplication.h>
+
+#include <functional>
+
+namespace village {
+
+/// Hands its window to the engine, and each frame reads the window's events and the input.
+/// `onFrame` (when set) runs after each rendered frame and `onRendered` before the picture is shown.
+class VillageHost : public OrvelEngine::OvApplication {
+public:
+    VillageHost() = default;
+
+    /// Starts the engine on `window`, borrowed for the application's lifetime. False, after saying why, when it
+    /// does not start.
+    bool start(const Window& window, int width, int height);
+
+    std::function<void(float)> onFrame;
+    std::function<void()> onRendered;
+
+    bool onFrameStarted(float timeSinceLastFrame) override;
+    bool onFrameRenderingQueued(float timeSinceLastFrame) override;
+    bool onFrameEnded(float timeSinceLastFrame) override;
+    bool keyPressed(const OIS::KeyEvent& event) override;
+    bool mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID id) override;
+    /// Loads the scripts and resources of the locations set up from the resource file.
+    bool onInitialized() override;
+
+private:
+    void pumpWindow();
+};
+
+} // namespace village

@@ -1,0 +1,22 @@
+// Writes the village sample's content into the folder given as the only argument.
+#include "Generator.h"
+
+#include <exception>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: village_content OUTPUT_FOLDER\n";
+        return 2;
+    }
+    try {
+        const std::filesystem::path folder(argv[1]);
+        std::filesystem::create_directories(folder);
+        village::writeTerrain(folder);
+        village::writeSounds(folder);
+    } catch (const std::exception& failure) {
+        std::cerr << "village_content: " << failure.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

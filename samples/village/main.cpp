@@ -1,0 +1,45 @@
+// The village sample: `village` opens the village in a window; `village --tour DIR` plays the tour.
+#include "Tour.h"
+#include "VillageHost.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace {
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 600;
+} // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path tourDir;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--tour" && i + 1 < argc) {
+            tourDir = std::filesystem::absolute(argv[++i]);
+        } else {
+            std::cerr << "usage: village [--tour DIR]\n";
+            return 2;
+        }
+    }
+    // The program lives in its media folder; plugins.cfg, the log and the resource locations are relative to the
+    // folder above it.
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::current_path(std::filesystem::path(base).parent_path().parent_path());
+        SDL_free(base);
+    }
+
+    // The window outlives the application: the engine's window is its child.
+    village::Window window;
+    if (!window.open(kWindowWidth, kWindowHeight, "village"))
+        return 1;
+    village::VillageHost host;
+    if (!host.start(window, kWindowWidth, kWindowHeight))
+        return 1;
+    if (!tourDir.empty())
+        return village::runTour(host, tourDir);
+    host.run();
+    return 0;
+}

@@ -1,0 +1,265 @@
+#include "OrvelEngine/scene/navigation/OvAstar.h"
+
+#include "OrvelEngine/scene/navigation/CTerrainMapFind.h"
+#include "OrvelEngine/scene/navigation/OvMapInterface.h"
+#include "OrvelEngine/scene/navigation/OvWalker.h"
+#include "OvAstarLists.h"
+#include "WalkerCosts.h"
+
+#include <rk/terrain/OvTerrainGridManager.h>
+
+#include <typeinfo>
+
+namespace OrvelEngine {
+
+OvAstar::OvAstar(int maxNodes)
+    : m_defaultWalker(std::make_unique<OvWalker>()), m_walker(m_defaultWalker.get()),
+      m_openHeap(std::make_unique<OpenList>(maxNodes)), m_cellSets(std::make_unique<CellSets>()),
+      m_cellNodes(std::make_unique_for_overwrite<std::int32_t[]>(kMaxCells)),
+      m_nodes(std::make_unique<SAstarNode[]>(maxNodes > 0 ? maxNodes : 1)), m_maxNodes(maxNodes > 0 ? maxNodes : 0) {}
+
+OvAstar::~OvAstar() = default;
+
+void OvAstar::InitMapInterface(OvMapInterface* map) {
+    m_mapInterface = map;
+    m_terrainMap = map && typeid(*map) == typeid(CTerrainMapFind) ? static_cast<CTerrainMapFind*>(map) : nullptr;
+    m_width = map ? map->GetWidth() : 0;
+    m_height = map ? map->GetHeight() : 0;
+}
+
+void OvAstar::InitWalker(OvWalker* walker) {
+    m_walker = walker ? walker : m_defaultWalker.get();
+}
+
+void OvAstar::StartFindPath(int sx, int sy, int tx, int ty, bool tryStraight) {
+    m_openHeap->clear();
+    m_bestNode = nullptr;
+    m_linePath = false;
+    m_usedNodes = 0;
+
+    const auto inGrid = [this](int x, int y) { return x >= 0 && y >= 0 && x < m_width && y < m_height; };
+    if (!inGrid(sx, sy) || !inGrid(tx, ty) || (sx == tx && sy == ty))
+        return;
+    m_startX = sx;
+    m_startY = sy;
+    m_targetX = tx;
+    m_targetY = ty;
+
+    if (!m_mapInterface->CanWalk(tx, ty)) {
+        FindNearestPoint(sx, sy, tx, ty);
+        return;
+    }
+    if (tryStraight && CanWalkStraight(sx, sy, tx, ty)) {
+        m_linePath = true;
+        return;
+    }
+
+    m_cellSets->clear();
+    if (m_maxNodes == 0)
+        return;
+    SAstarNode& start = m_nodes[0];
+    start = SAstarNode{sx, sy, heuristic(sx, sy), 0, nullptr};
+    m_usedNodes = 1;
+    m_bestNode = &start;
+    m_openHeap->append(0, start.f());
+    const std::int64_t index = cellIndex(sx, sy);
+    m_cellSets->setOpen(index, true);
+    m_cellNodes[index] = 0;
+}
+
+bool OvAstar::Step(int stride) {
+    if (m_openHeap->empty())
+        return true;
+    SAstarNode* const node = &m_nodes[m_openHeap->takeBest()];
+    if (node->x == m_targetX && node->y == m_targetY) {
+        m_bestNode = node;
+        return true;
+    }
+    const std::int64_t index = cellIndex(node->x, node->y);
+    m_cellSets->setOpen(index, false);
+    m_cellSets->setClosed(index, true);
+    if (node->h < m_bestNode->h)
+        m_bestNode = node;
+    expandNeighbours(node, stride);
+    return false;
+}
+
+bool OvAstar::FindPath(int sx, int sy, int tx, int ty, int maxSteps) {
+    StartFindPath(sx, sy, tx, ty, /*tryStraight=*/true);
+    if (maxSteps <= 0) {
+        while (!Step(1)) {
+        }
+        return true;
+    }
+    for (int step = 1; step < maxSteps; ++step) {
+        if (Step(1))
+            return true;
+    }
+    return false;
+}
+
+/// The eight neighbours of one node at one stride, each looked up at most once. On the terrain's own map the
+/// flags are read in place, with the meaning `CTerrainMapFind` gives them; any other map is asked.
+class OvAstar::Neighbourhood {
+public:
+    Neighbourhood(OvMapInterface& map, const CTerrainMapFind* terrain, int x, int y, int stride)
+        : m_map(map), m_x(x), m_y(y), m_stride(stride) {
+        const Ogre::OvTerrainGridManager* grid = terrain ? terrain->getGridManager() : nullptr;
+        if (grid) {
+            m_flags = grid->getFlagData();
+            grid->getSize(m_columns, m_rows);
+        }
+    }
+
+    int x(int dx) const { return m_x + dx * m_stride; }
+    int y(int dy) const { return m_y + dy * m_stride; }
+
+    /// The step into neighbour (dx, dy), which may not cut a blocked corner.
+    bool canStep(int dx, int dy) {
+        if (!canWalk(dx, dy))
+            return false;
+        return dx == 0 || dy == 0 || (canWalk(dx, 0) && canWalk(0, dy));
+    }
+
+    /// Whether neighbour (dx, dy), or the node itself at (0, 0), is a road.
+    bool isRoad(int dx, int dy) {
+        if (!m_flags)
+            return m_map.IsRoad(x(dx), y(dy));
+        const int flag = flagAt(dx, dy);
+        return flag >= 0 && (flag & CTerrainMapFind::kBlockWalkBits) == 0 && (flag & CTerrainMapFind::kRoadBit) != 0;
+    }
+
+private:
+    static constexpr signed char kUnknown = -1;
+
+    bool canWalk(int dx, int dy) {
+        signed char& known = m_walkable[dy + 1][dx + 1];
+        if (known == kUnknown) {
+            if (m_flags) {
+                const int flag = flagAt(dx, dy);
+                known = flag >= 0 && (flag & CTerrainMapFind::kBlockWalkBits) == 0 ? 1 : 0;
+            } else {
+                known = m_map.CanWalk(x(dx), y(dy)) ? 1 : 0;
+            }
+        }
+        return known != 0;
+    }
+
+    /// The flag byte of a neighbour; -1 off the terrain's grid.
+    int flagAt(int dx, int dy) const {
+        const int cx = x(dx);
+        const int cy = y(dy);
+        if (cx < 0 || cy < 0 || cx >= m_columns || cy >= m_rows)
+            return -1;
+        return m_flags[static_cast<std::size_t>(cy) * m_columns + cx];
+    }
+
+    OvMapInterface& m_map;
+    const unsigned char* m_flags = nullptr;
+    int m_columns = 0;
+    int m_rows = 0;
+    int m_x;
+    int m_y;
+    int m_stride;
+    signed char m_walkable[3][3] = {
+        {kUnknown, kUnknown, kUnknown}, {kUnknown, 0, kUnknown}, {kUnknown, kUnknown, kUnknown}};
+};
+
+namespace {
+
+/// Neighbour offsets in the order they are opened; routes depend on it. Along the edge of the grid the order is
+/// another one, and neighbours off the grid are left out.
+constexpr int kInnerOrder[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+constexpr int kEdgeOrder[8][2] = {{-1, -1}, {-1, 1}, {-1, 0}, {1, -1}, {0, -1}, {0, 1}, {1, 1}, {1, 0}};
+
+} // namespace
+
+void OvAstar::expandNeighbours(SAstarNode* node, int s) {
+    Neighbourhood around(*m_mapInterface, m_terrainMap, node->x, node->y, s);
+    const bool inside[3][3] = {{node->x - s >= 0, true, node->x + s < m_width},
+                               {node->y - s >= 0, true, node->y + s < m_height}};
+    const bool allInside = inside[0][0] && inside[0][2] && inside[1][0] && inside[1][2];
+    for (const auto& [dx, dy] : allInside ? kInnerOrder : kEdgeOrder) {
+        if (inside[0][dx + 1] && inside[1][dy + 1])
+            expand(dx, dy, node, around);
+    }
+}
+
+void OvAstar::expand(int dx, int dy, SAstarNode* parent, Neighbourhood& around) {
+    const int x = around.x(dx);
+    const int y = around.y(dy);
+    const std::int64_t index = cellIndex(x, y);
+    if (m_cellSets->isClosed(index) || !around.canStep(dx, dy))
+        return;
+    // The default walker does not look at the road it leaves.
+    const bool parentOnRoad = m_walker != m_defaultWalker.get() && around.isRoad(0, 0);
+    open(x, y, index, parent, parentOnRoad, around.isRoad(dx, dy));
+}
+
+void OvAstar::ExpandSuccessor(int x, int y, SAstarNode* parent) {
+    const std::int64_t index = cellIndex(x, y);
+    if (m_cellSets->isClosed(index) || !IsGridCanWalk(x, y, parent->x, parent->y))
+        return;
+    open(x, y, index, parent, m_mapInterface->IsRoad(parent->x, parent->y), m_mapInterface->IsRoad(x, y));
+}
+
+void OvAstar::open(int x, int y, std::int64_t index, SAstarNode* parent, bool parentOnRoad, bool onRoad) {
+    const int g = parent->g + stepCost(parent->x, parent->y, x, y, parentOnRoad, onRoad);
+    if (m_cellSets->isOpen(index)) {
+        // A bit set from outside names no node: there is nothing to improve.
+        const std::int32_t slot = m_cellNodes[index];
+        if (slot < 0 || slot >= m_usedNodes || m_nodes[slot].x != x || m_nodes[slot].y != y)
+            return;
+        SAstarNode& node = m_nodes[slot];
+        if (g < node.g) {
+            node.parent = parent;
+            node.g = g;
+            m_openHeap->changeF(slot, node.f());
+        }
+        return;
+    }
+    if (m_usedNodes >= m_maxNodes)
+        return;
+    m_cellSets->setOpen(index, true);
+    const int slot = m_usedNodes++;
+    m_cellNodes[index] = slot;
+    SAstarNode& node = m_nodes[slot];
+    node = SAstarNode{x, y, heuristic(x, y), g, parent};
+    m_openHeap->append(slot, node.f());
+}
+
+int OvAstar::stepCost(int x1, int y1, int x2, int y2, bool fromRoad, bool toRoad) {
+    // The default walker's costs are known here, which spares a call for each step.
+    if (m_walker == m_defaultWalker.get())
+        return walker::roadStepCost(x1, y1, x2, y2, toRoad);
+    return m_walker->GetRoadStepCost(x1, y1, x2, y2, fromRoad, toRoad);
+}
+
+int OvAstar::heuristic(int x, int y) {
+    if (m_walker == m_defaultWalker.get())
+        return walker::heuristic(x, y, m_targetX, m_targetY);
+    return m_walker->GetHeuristic(x, y, m_targetX, m_targetY);
+}
+
+void OvAstar::GetTargetPos(int& x, int& y) const {
+    x = m_targetX;
+    y = m_targetY;
+}
+
+bool OvAstar::IsNodeInOpen(int x, int y) const {
+    return m_cellSets->isOpen(cellIndex(x, y));
+}
+
+void OvAstar::SetNodeInOpen(int x, int y, bool open) {
+    m_cellSets->setOpen(cellIndex(x, y), open);
+}
+
+bool OvAstar::IsNodeInClose(int x, int y) const {
+    return m_cellSets->isClosed(cellIndex(x, y));
+}
+
+void OvAstar::SetNodeInClose(int x, int y, bool closed) {
+    m_cellSets->setClosed(cellIndex(x, y), closed);
+}
+
+} // namespace OrvelEngine

@@ -1,0 +1,7 @@
+#include "OrvelEngine/scene/navigation/PathManager.h"
+
+namespace OrvelEngine {
+
+PathManager::~PathManager() = default;
+
+} // namespace OrvelEngine

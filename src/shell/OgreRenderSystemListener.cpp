@@ -1,0 +1,7 @@
+#include "OrvelEngine/shell/OgreRenderSystemListener.h"
+
+namespace OrvelEngine {
+
+void OgreRenderSystemListener::eventOccurred(const String&, const Ogre::NameValuePairList*) {}
+
+} // namespace OrvelEngine

@@ -1,0 +1,42 @@
+#include "OrvelEngine/shell/OvSingletonManager.h"
+
+#include "OrvelEngine/launcher/OvMiniResDependceManager.h"
+
+namespace OrvelEngine {
+
+OvSingletonManager::OvSingletonManager() = default;
+
+OvSingletonManager::~OvSingletonManager() {
+    finalizeSingletons();
+}
+
+void OvSingletonManager::initializeSingletons(OvRenderDevice*, OvAudioDevice*) {
+    // Each manager is made here, with its default constructor, as its subsystem joins the engine, in this order:
+    // animation manager, group resource manager, avatar appearance manager, character motion manager, avatar
+    // animation manager, character manager, character motion-event listener (then made the character manager's
+    // motion-event listener), camera-shock manager, avatar loader (starts its thread), avatar loader depends
+    // (opens the launcher link), avatar manager, mini-resource dependence manager, effect system (its library is
+    // loaded later, once the render device is up).
+    m_miniResDependceMgr = create<OvMiniResDependceManager>();
+}
+
+void OvSingletonManager::finalizeSingletons() {
+    // The order matters: the effect system goes before the camera shocks and the avatar loader, the character
+    // manager before its motion-event listener, and the loader's thread is stopped before the launcher link
+    // closes.
+    m_animationMgr.reset();
+    m_avatarAnimationMgr.reset();
+    m_avatarAppearanceMgr.reset();
+    m_characterMotionMgr.reset();
+    m_characterMgr.reset();
+    m_motionEventListener.reset();
+    m_groupResourceMgr.reset();
+    m_effectSystem.reset();
+    m_cameraShockMgr.reset();
+    m_miniResDependceMgr.reset();
+    m_avatarLoader.reset();
+    m_avatarLoaderDepends.reset();
+    m_avatarMgr.reset();
+}
+
+} // namespace OrvelEngine

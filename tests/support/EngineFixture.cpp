@@ -1,0 +1,131 @@
+#include "EngineFixture.h"
+
+#include <OrvelEngine/shell/OvRenderDevice.h>
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fstream>
+#include <link.h>
+#include <stdexcept>
+
+namespace rktest {
+
+void writePluginList(const std::filesystem::path& file) {
+    std::ofstream out(file);
+    out << "PluginFolder=" << RK_OGRE_PLUGIN_DIR << "\n"
+        << "Plugin=RenderSystem_GL\n"
+        << "Plugin=Plugin_ParticleFX\n"
+        << "Plugin=Codec_STBI\n";
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+int runCommand(const std::string& command) {
+    return std::system(command.c_str());
+}
+
+int TestHost::runFrames(int frames, std::function<bool()> done) {
+    m_framesLeft = frames;
+    m_done = std::move(done);
+    run();
+    return frames - m_framesLeft;
+}
+
+bool TestHost::onFrameStarted(float) {
+    if (m_window) {
+        const HostWindow::Events events = m_window->pump();
+        // The render window is a child of the host window and does not follow its size by itself.
+        if (events.resized)
+            getRenderDevice()->resetWindowSize(events.width, events.height);
+        if (events.closeRequested)
+            getRenderDevice()->quit();
+    }
+    getInputDevice()->capture(holdMouseButtons);
+    return true;
+}
+
+bool TestHost::onFrameEnded(float) {
+    --m_framesLeft;
+    if (m_framesLeft <= 0 || (m_done && m_done()))
+        getRenderDevice()->quit();
+    return true;
+}
+
+void TestHost::onWindowResized(unsigned int width, unsigned int height, unsigned int colourDepth, int left, int top) {
+    resizes.emplace_back(width, height);
+    OvApplication::onWindowResized(width, height, colourDepth, left, top);
+}
+
+bool TestHost::keyPressed(const OIS::KeyEvent& event) {
+    keysPressed.push_back(event.key);
+    return true;
+}
+
+bool TestHost::mouseMoved(const OIS::MouseEvent&) {
+    ++mouseMoves;
+    return true;
+}
+
+bool TestHost::mousePressed(const OIS::MouseEvent&, OIS::MouseButtonID id) {
+    buttonsPressed.push_back(id);
+    return true;
+}
+
+bool TestHost::mouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID id) {
+    buttonsReleased.push_back(id);
+    return true;
+}
+
+void TestHost::setupResources(const OrvelEngine::String& resourceFile) {
+    resourceFiles.push_back(resourceFile);
+    OvApplication::setupResources(resourceFile);
+}
+
+namespace {
+int pinDriDriver(dl_phdr_info* info, size_t, void*) {
+    const std::string name = info->dlpi_name ? info->dlpi_name : "";
+    if (name.find("_dri.so") != std::string::npos)
+        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+} // namespace
+
+void keepGraphicsLibrariesLoaded() {
+    // The GL plug-in and Mesa's libraries keep some memory until they are unloaded, after which the leak checker
+    // can no longer name them to suppress them: keep them loaded for the whole process.
+    static const bool kept = [] {
+        for (const char* library :
+             {RK_OGRE_PLUGIN_DIR "/RenderSystem_GL.so", RK_OGRE_PLUGIN_DIR "/Plugin_ParticleFX.so",
+              RK_OGRE_PLUGIN_DIR "/Codec_STBI.so", "libGLX_mesa.so.0"})
+            dlopen(library, RTLD_NOW | RTLD_NODELETE);
+        return true;
+    }();
+    (void)kept;
+    // Mesa loads its driver with the first GL window.
+    dl_iterate_phdr(pinDriDriver, nullptr);
+}
+
+void EngineFixture::SetUp() {
+    keepGraphicsLibrariesLoaded();
+    writePluginList("plugins.cfg");
+}
+
+void EngineFixture::TearDown() {
+    host.reset();
+    window.reset();
+}
+
+bool EngineFixture::startEngine(const OrvelEngine::String& resourceFile) {
+    window = std::make_unique<HostWindow>(kWindowWidth, kWindowHeight, "engine test");
+    host = std::make_unique<TestHost>(window.get());
+    OrvelEngine::OvApplication::AppConfig config;
+    const bool started = host->initialize(mode, "engine test", resourceFile, window->handle(), 0, config);
+    keepGraphicsLibrariesLoaded();
+    return started;
+}
+
+std::string EngineFixture::renderWindowId() const {
+    return std::to_string(host->getRenderDevice()->getWindowHandle());
+}
+
+} // namespace rktest
