@@ -4,6 +4,8 @@
 #include "OrvelEngine/OvPrerequisites.h"
 #include "OrvelEngine/launcher/AvatarLoaderSocket.h"
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
+#include "OrvelEngine/scene/OvScene.h"
+#include "OrvelEngine/scene/OvSceneObj.h"
 #include "OrvelEngine/scene/navigation/CTerrainMapFind.h"
 #include "OrvelEngine/scene/navigation/OvAstar.h"
 #include "OrvelEngine/scene/navigation/OvMapInterface.h"

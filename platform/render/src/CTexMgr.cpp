@@ -25,9 +25,17 @@ CTexMgr::~CTexMgr() {
 RkTextureFile* CTexMgr::LoadEffectTex(const Ogre::String& name, bool& loaded) {
     loaded = false;
     const Ogre::String key = rkrender::modelKey(name);
+    {
+        // A file once read stays as it is: the host may be building a texture from it.
+        std::lock_guard lock(m_filesMutex);
+        const auto known = m_files.find(key);
+        if (known != m_files.end()) {
+            loaded = true;
+            return known->second.get();
+        }
+    }
     rkrender::FileLocation location;
-    rkrender::FileIndex& index = CMeshMgr::Instance()->_fileIndex();
-    if (!index.find(key, location)) {
+    if (!CMeshMgr::Instance()->_fileIndex().find(key, location)) {
         rkrender::logLine("Texture '" + name + "' not found");
         return nullptr;
     }
@@ -35,14 +43,14 @@ RkTextureFile* CTexMgr::LoadEffectTex(const Ogre::String& name, bool& loaded) {
     file->name = key;
     Ogre::String base;
     Ogre::StringUtil::splitBaseFilename(key, base, file->extension);
-    loaded = rkrender::FileIndex::readFromDisk(location, file->bytes) ||
-             (rkrender::onHostThread() && rkrender::FileIndex::readFromGroup(location, file->bytes));
-    if (!loaded)
+    if (!rkrender::FileIndex::readFromDisk(location, file->bytes) &&
+        !(rkrender::onHostThread() && rkrender::FileIndex::readFromGroup(location, file->bytes))) {
         rkrender::logLine("Cannot read texture '" + name + "'");
+        return nullptr;
+    }
+    loaded = true;
     std::lock_guard lock(m_filesMutex);
-    std::unique_ptr<RkTextureFile>& slot = m_files[key];
-    slot = std::move(file);
-    return slot.get();
+    return m_files.try_emplace(key, std::move(file)).first->second.get();
 }
 
 CTexture* CTexMgr::UpdateEffectDefaultTex(const Ogre::String& name, RkTextureFile* file, bool loaded) {

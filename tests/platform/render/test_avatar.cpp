@@ -9,10 +9,11 @@
 #include <rk/render/RkEntity.h>
 
 #include <OgreAnimationState.h>
+#include <OgreBone.h>
 #include <OgreEntity.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
-#include <OgreSkeleton.h>
+#include <OgreSkeletonInstance.h>
 #include <OgreSubEntity.h>
 #include <OgreTagPoint.h>
 
@@ -162,6 +163,22 @@ TEST_F(Avatar, DecorationFollowsItsLinkBone) {
 
     hero->setDecoVisible(5, false);
     EXPECT_FALSE(sword->isVisible());
+}
+
+TEST_F(Avatar, DecorationPlaysAnAnimationOfItsOwn) {
+    auto hero = makeHero({0, 0, 0});
+    // A decoration with a skeleton of its own, animated from another file than the model's.
+    hero->_addDecoration(7, "HeroFist.mdl", "Spine", false, true, false);
+    Ogre::Entity* fist = hero->getDecorationEntityMap()[7]->getOgreEntity();
+    ASSERT_TRUE(fist->hasSkeleton());
+    hero->transferDecorationAnimation(true, "lift", "rise.skl", 7, "Spine", true);
+    hero->advanceAnimationTime(0, true);
+    world.frame();
+    const float before = fist->getSkeleton()->getBone("Hand")->_getDerivedPosition().y;
+    hero->advanceAnimationTime(0.5f, true);
+    world.frame();
+    EXPECT_NEAR(fist->getSkeleton()->getBone("Hand")->_getDerivedPosition().y, before + 1.5f, 0.05f);
+    EXPECT_FLOAT_EQ(hero->getAnimationCurrTime(), 0.0f) << "the model itself plays nothing";
 }
 
 TEST_F(Avatar, LooksActOnOneModelOnly) {
