@@ -146,8 +146,9 @@ TEST_F(MotionFiles, EventsKeepTheirQuirksAndReadBack) {
     EXPECT_NE(text.find(R"(<Event ID="12" Type="16" ActionFrame="0" Fovy="0.000000" />)"), std::string::npos);
     EXPECT_EQ(text.find(R"(Id="6")"), std::string::npos); // a motion without events is not written
 
-    ASSERT_TRUE(m_manager.loadXMLFile_Event("out.xml"));
-    EXPECT_EQ(m_manager.queryMotionEvent(1001, 5)->getEventMap().size(), map.size()); // no second rigor-over
+    const std::size_t eventCount = map.size();
+    ASSERT_TRUE(m_manager.loadXMLFile_Event("out.xml")); // the events read before are gone now
+    EXPECT_EQ(m_manager.queryMotionEvent(1001, 5)->getEventMap().size(), eventCount); // no second rigor-over
     EXPECT_EQ(saved("again.xml", save), text);
 
     put("Wrong.xml", "<AvatarMotions/>");
