@@ -1,0 +1,77 @@
+#pragma once
+
+#include <rk/os/Export.h>
+#include <rk/render/RkInstance.h>
+
+#include <OgrePrerequisites.h>
+#include <OgreVector.h>
+
+#include <memory>
+#include <vector>
+
+class RkAvatar;
+class CMeshMgr;
+class CTexMgr;
+class CCameraMgr;
+class CCameraShakeMgr;
+class CShaderMgr;
+class CBasaltEngine;
+class CSceneRain;
+class CTerrainDraw;
+class CObjectDraw;
+class CRenderMgr;
+class COutlineMgr;
+
+/// The renderer layer: made by the host once Ogre's root and resource groups are set up, on
+/// the thread that owns Ogre (the host thread), and destroyed before the root. It owns every
+/// manager of the layer (each reachable through its Instance()) and knows the live models.
+///
+/// The scene manager and camera are borrowed; a scene's drawers (ocean, rain, old-movie
+/// look, outlines) live in the current scene manager and are dropped when it changes.
+class RK_EXPORT RkRender : public RkInstance<RkRender> {
+public:
+    RkRender(Ogre::SceneManager* sceneManager, Ogre::Camera* camera);
+    ~RkRender();
+
+    void SetSceneManager(Ogre::SceneManager* sceneManager);
+    Ogre::SceneManager* GetSceneManager() const { return m_sceneManager; }
+    void SetCamera(Ogre::Camera* camera) { m_camera = camera; }
+    Ogre::Camera* GetCamera() const { return m_camera; }
+
+    /// The live models, in the order the host last sorted them.
+    std::vector<RkAvatar*>& GetRenderAvatar() { return m_avatars; }
+    /// The player's position; null when the host gave none.
+    const Ogre::Vector3* GetRolePosition() const { return m_hasRole ? &m_rolePosition : nullptr; }
+    void SetRolePosition(const Ogre::Vector3& position);
+    void ClearRolePosition() { m_hasRole = false; }
+
+    /// Host thread, once a frame before drawing: moves the camera shake by `dt` seconds and
+    /// flushes destroyed entities and other threads' log lines.
+    void Update(float dt);
+
+    void _addAvatar(RkAvatar* avatar);
+    void _removeAvatar(RkAvatar* avatar);
+
+private:
+    Ogre::SceneManager* m_sceneManager;
+    Ogre::Camera* m_camera;
+    std::vector<RkAvatar*> m_avatars;
+    Ogre::Vector3 m_rolePosition = Ogre::Vector3::ZERO;
+    bool m_hasRole = false;
+
+    // Made in this order and destroyed in reverse: the models' managers before what models use.
+    std::unique_ptr<CShaderMgr> m_shaders;
+    std::unique_ptr<CTexMgr> m_textures;
+    std::unique_ptr<CMeshMgr> m_meshes;
+    std::unique_ptr<CRenderMgr> m_charData;
+    std::unique_ptr<CCameraMgr> m_cameras;
+    std::unique_ptr<CCameraShakeMgr> m_shake;
+    std::unique_ptr<CObjectDraw> m_objects;
+    std::unique_ptr<COutlineMgr> m_outlines;
+    std::unique_ptr<CTerrainDraw> m_terrainDraw;
+    std::unique_ptr<CSceneRain> m_rain;
+    std::unique_ptr<CBasaltEngine> m_engine;
+};
+
+template <>
+RkRender* RkInstance<RkRender>::s_instance;

@@ -1,0 +1,84 @@
+#include <rk/render/RkRender.h>
+
+#include <rk/render/CBasaltEngine.h>
+#include <rk/render/CCameraMgr.h>
+#include <rk/render/CCameraShakeMgr.h>
+#include <rk/render/CMeshMgr.h>
+#include <rk/render/CObjectDraw.h>
+#include <rk/render/COutlineMgr.h>
+#include <rk/render/CRenderMgr.h>
+#include <rk/render/CSceneRain.h>
+#include <rk/render/CShaderMgr.h>
+#include <rk/render/CTerrainDraw.h>
+#include <rk/render/CTexMgr.h>
+#include <rk/render/RkAvatar.h>
+
+#include "RenderLog.h"
+
+#include <algorithm>
+
+RK_DEFINE_INSTANCE(RkRender);
+
+RkRender::RkRender(Ogre::SceneManager* sceneManager, Ogre::Camera* camera)
+    : m_sceneManager(sceneManager), m_camera(camera) {
+    rkrender::markHostThread();
+    m_shaders = std::make_unique<CShaderMgr>();
+    m_textures = std::make_unique<CTexMgr>();
+    m_meshes = std::make_unique<CMeshMgr>();
+    m_charData = std::make_unique<CRenderMgr>();
+    m_cameras = std::make_unique<CCameraMgr>();
+    m_shake = std::make_unique<CCameraShakeMgr>();
+    m_objects = std::make_unique<CObjectDraw>();
+    m_outlines = std::make_unique<COutlineMgr>();
+    m_terrainDraw = std::make_unique<CTerrainDraw>();
+    m_rain = std::make_unique<CSceneRain>();
+    m_engine = std::make_unique<CBasaltEngine>();
+}
+
+RkRender::~RkRender() {
+    m_engine.reset();
+    m_rain.reset();
+    m_terrainDraw.reset();
+    m_outlines.reset();
+    m_objects.reset();
+    m_shake.reset();
+    m_cameras.reset();
+    m_charData.reset();
+    m_meshes.reset();
+    m_textures.reset();
+    m_shaders.reset();
+    rkrender::flushLog();
+}
+
+void RkRender::SetSceneManager(Ogre::SceneManager* sceneManager) {
+    if (sceneManager == m_sceneManager)
+        return;
+    m_engine->_dropScene();
+    m_rain->_dropScene();
+    m_terrainDraw->_dropScene();
+    m_sceneManager = sceneManager;
+    m_engine->_refresh();
+    m_terrainDraw->_refresh();
+}
+
+void RkRender::SetRolePosition(const Ogre::Vector3& position) {
+    m_rolePosition = position;
+    m_hasRole = true;
+}
+
+void RkRender::Update(float dt) {
+    m_shake->Update(dt, m_camera);
+    m_meshes->_FlushDestroyEntity();
+}
+
+void RkRender::_addAvatar(RkAvatar* avatar) {
+    m_avatars.push_back(avatar);
+}
+
+void RkRender::_removeAvatar(RkAvatar* avatar) {
+    m_avatars.erase(std::remove(m_avatars.begin(), m_avatars.end(), avatar), m_avatars.end());
+    if (m_objects)
+        m_objects->_forget(avatar);
+    if (m_outlines)
+        m_outlines->_forget(avatar->GetID());
+}
