@@ -1,6 +1,7 @@
 #include "OrvelEngine/shell/OvSingletonManager.h"
 
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
+#include "OrvelEngine/scene/group/OvGroupResourceManager.h"
 
 namespace OrvelEngine {
 
@@ -17,6 +18,7 @@ void OvSingletonManager::initializeSingletons(OvRenderDevice*, OvAudioDevice*) {
     // motion-event listener), camera-shock manager, avatar loader (starts its thread), avatar loader depends
     // (opens the launcher link), avatar manager, mini-resource dependence manager, effect system (its library is
     // loaded later, once the render device is up).
+    m_groupResourceMgr = create<OvGroupResourceManager>();
     m_miniResDependceMgr = create<OvMiniResDependceManager>();
 }
 
