@@ -70,9 +70,12 @@ std::optional<std::array<float, count>> parseReals(std::string_view text) {
     return values;
 }
 
+/// Room for any finite double in fixed notation: a sign, 309 integer digits, the point and the decimals.
+constexpr std::size_t kFormatBufferSize = 1 + std::numeric_limits<double>::max_exponent10 + 1 + 1 + 32;
+
 template <class Format>
 String formatWith(double value, Format format, int precision) {
-    std::array<char, 64> buffer{};
+    std::array<char, kFormatBufferSize> buffer{};
     const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
     if (error != std::errc())
         return "0";

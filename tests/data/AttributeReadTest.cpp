@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <locale>
 
 using OrvelEngine::String;
@@ -189,6 +190,21 @@ TEST_F(CommaLocale, ReadingAndWritingIgnoreTheLocale) {
     EXPECT_NE(text.find("F=\"1234.500000\""), std::string::npos) << text;
     EXPECT_NE(text.find("G=\"1.5\""), std::string::npos) << text;
     EXPECT_NE(text.find("V=\"0.5 1 2\""), std::string::npos) << text;
+}
+
+TEST(AttributeWrite, AnyFiniteRealReadsBack) {
+    for (const double value : {1234.5, -0.25, 1e60, -1.7e308}) {
+        SCOPED_TRACE(value);
+        XmlDocument out;
+        out.createRoot("Root").writeFixed("F", value).writeGeneral("G", value);
+        XmlDocument in;
+        ASSERT_TRUE(in.parse(out.text(), "written.xml"));
+        double fixed = 0, general = 0;
+        ASSERT_TRUE(in.root("Root").read("F", fixed));
+        ASSERT_TRUE(in.root("Root").read("G", general));
+        EXPECT_DOUBLE_EQ(fixed, value);
+        EXPECT_NEAR(general, value, std::abs(value) * 1e-5);
+    }
 }
 
 TEST(ElementWalk, FirstOfNameThenEverySibling) {

@@ -2,6 +2,7 @@
 // The one fixture that starts the engine: a host application on a small window of the test's own.
 
 #include "HostWindow.h"
+#include "TestSupport.h"
 
 #include <OrvelEngine/shell/OvApplication.h>
 #include <OrvelEngine/shell/OvInputDevice.h>
@@ -19,10 +20,6 @@ namespace rktest {
 
 /// Writes an Ogre plug-in list naming the GL render system, particles and the PNG codec of the installed Ogre.
 void writePluginList(const std::filesystem::path& file);
-
-/// Keeps the graphics libraries in memory until the process ends, so that the leak checker can name their memory.
-/// Call it before the first render window and again once one exists.
-void keepGraphicsLibrariesLoaded();
 
 /// Runs a shell command (xdotool, for input) and returns its exit status.
 int runCommand(const std::string& command);

@@ -3,12 +3,39 @@
 #include <OgreRoot.h>
 
 #include <atomic>
+#include <dlfcn.h>
 #include <fstream>
+#include <link.h>
 #include <random>
 #include <sstream>
 #include <unistd.h>
 
 namespace rktest {
+
+namespace {
+
+int pinDriDriver(dl_phdr_info* info, size_t, void*) {
+    const std::string name = info->dlpi_name ? info->dlpi_name : "";
+    if (name.find("_dri.so") != std::string::npos)
+        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+} // namespace
+
+void keepGraphicsLibrariesLoaded() {
+    // The GL plug-in and Mesa's libraries keep some memory until they are unloaded, after which the leak checker
+    // can no longer name them to suppress them: keep them loaded for the whole process.
+    static const bool kept = [] {
+        for (const char* library :
+             {RK_OGRE_PLUGIN_DIR "/RenderSystem_GL.so", RK_OGRE_PLUGIN_DIR "/Plugin_ParticleFX.so",
+              RK_OGRE_PLUGIN_DIR "/Codec_STBI.so", "libGLX_mesa.so.0"})
+            dlopen(library, RTLD_NOW | RTLD_NODELETE);
+        return true;
+    }();
+    (void)kept;
+    // Mesa loads its driver with the first GL window.
+    dl_iterate_phdr(pinDriDriver, nullptr);
+}
 
 std::string fixturePath(const std::string& relative) {
     return std::string(RK_TEST_DATA_DIR) + "/" + relative;

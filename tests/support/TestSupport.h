@@ -14,6 +14,10 @@ namespace rktest {
 /// Path of a file under tests/fixtures.
 std::string fixturePath(const std::string& relative);
 
+/// Keeps the graphics libraries in memory until the process ends, so that the leak checker can name their memory.
+/// Call it before the first render window and again once one exists.
+void keepGraphicsLibrariesLoaded();
+
 /// A fresh folder under the system's temporary folder, removed with everything in it on destruction.
 class ScratchDir {
 public:

@@ -27,14 +27,18 @@ class OV_EXPORT OvApplication : public OvInputEventListener,
 public:
     /// Start-up switches of the host.
     struct OV_EXPORT AppConfig {
+        /// The mouse's cooperative levels, passed to the input device; X11 has none, so they change nothing here.
         bool mouseBackground = false;
         bool mouseExclusive = false;
         /// Buffered keyboard and joysticks.
         bool bufferedInput = true;
+        /// Passed to the audio device: music is decoded piece by piece while it plays.
         bool audioFlag = true;
         /// Passed to the render device, which does not read it.
         bool renderFlag = false;
+        /// Asks for the performance-HUD window parameter when the render window has a host window.
         bool useNVPerfHUD = true;
+        /// Passed to the audio device: how many sounds play at once.
         int audioParam = 32;
     };
 
@@ -58,9 +62,11 @@ public:
     /// Opens the input devices and makes this application their listener; the mouse is clamped to the render
     /// window. False only when the input layer raised an error.
     virtual bool initializeInputDevice(WindowHandle window, bool background, bool exclusive, bool buffered);
+    /// Opens the audio device with the host's switches. True: without a sound card the engine runs silently.
     virtual bool initializeAudioDevice(int param, bool flag);
+    /// Installs the terrain plug-in, which a scene of the terrain type needs. True.
     virtual bool initializeOgrePlugin();
-    /// Registers the resource locations listed in a resource-location file.
+    /// Registers the resource locations listed in a resource-location file; one that cannot be read is logged.
     virtual void setupResources(const String& resourceFile);
     /// Host hook for registering resource locations by hand, called when no resource file is given.
     virtual void onInitializeResourceLocation() {}
@@ -70,6 +76,7 @@ public:
     /// is told to quit.
     virtual void run();
 
+    /// The devices, owned by the application and never null; they live as long as it does.
     OvRenderDevice* getRenderDevice() { return m_renderDevice.get(); }
     OvInputDevice* getInputDevice() { return m_inputDevice.get(); }
     OvAudioDevice* getAudioDevice() { return m_audioDevice.get(); }

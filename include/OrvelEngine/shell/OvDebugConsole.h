@@ -35,8 +35,7 @@ class OV_EXPORT OvDebugMsgListener {
 public:
     virtual ~OvDebugMsgListener() = default;
 
-    // Does nothing in the base.
-    /// Host thread; the command is borrowed for the call.
+    /// Does nothing in the base. Host thread; the command is borrowed for the call.
     virtual void onDebugMsgArrived(OvDebugCmd* /*cmd*/) {}
 };
 

@@ -46,6 +46,7 @@ public:
     /// Borrowed; null clears the callbacks of all devices.
     void setEventListener(OvInputEventListener* listener);
 
+    /// Owned by the device; null before initialize, after finalize and for a device the system lacks.
     OIS::InputManager* getInputMgr() { return m_inputManager.get(); }
     OIS::Mouse* getMouse() { return m_mouse; }
     OIS::Keyboard* getKeyboard() { return m_keyboard; }

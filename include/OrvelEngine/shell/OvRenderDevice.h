@@ -20,6 +20,7 @@ class OV_EXPORT OvRenderDevice : public Ogre::Singleton<OvRenderDevice> {
 public:
     /// A video mode. The device writes back into it what the render system accepted.
     struct OV_EXPORT DisplayMode {
+        /// In pixels.
         int width = 640;
         int height = 480;
         /// Bits per pixel.
@@ -78,13 +79,16 @@ public:
     virtual WindowHandle getWindowHandle();
     /// The render window's size and position in pixels; all 0 without a window.
     virtual void getWindowSize(int& width, int& height, int& left, int& top);
-    /// Resizes the render window. A host whose window holds the render window calls this when its own size
-    /// changes: the render window does not follow its parent.
+    /// Resizes the render window, in pixels. A host whose window holds the render window calls this when its
+    /// own size changes: the render window does not follow its parent. Nothing without a window.
     virtual void resetWindowSize(int width, int height);
+    /// Switches the render window to full screen or back, at that size in pixels. Nothing without a window.
     virtual void switchFullScreen(bool fullScreen, int width, int height);
-    /// Adds a location to Ogre's default resource group.
+    /// Adds a location to Ogre's default resource group; Ogre's exception propagates for an unknown type.
     virtual void addResourceLocation(const String& name, const String& type, bool recursive);
 
+    /// The root lives as long as the device. The window (owned by the root) and the viewport (owned by the
+    /// window) are null until initialize succeeds.
     Ogre::Root* getRoot() { return m_root.get(); }
     Ogre::RenderWindow* getRenderWindow() { return m_renderWindow; }
     Ogre::Viewport* getViewport() { return m_viewport; }

@@ -41,6 +41,7 @@ public:
     /// Destroys the managers that exist and empties their slots; a second call does nothing.
     void finalizeSingletons();
 
+    /// Borrowed; null before initializeSingletons, after finalizeSingletons and for a manager not made.
     OvCharacterManager* getCharacterMgr() { return m_characterMgr.get(); }
     OvCameraShockManager* getCameraShockMgr() { return m_cameraShockMgr.get(); }
     OvEffectExSystem* getEffectSystem() { return m_effectSystem.get(); }

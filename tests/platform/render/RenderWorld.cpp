@@ -1,5 +1,7 @@
 #include "RenderWorld.h"
 
+#include "TestSupport.h"
+
 #include <rk/render/RkRender.h>
 
 #include <OgreCamera.h>
@@ -14,31 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
 namespace rktest {
 namespace {
-
-int pinDriDriver(dl_phdr_info* info, size_t, void*) {
-    const std::string name = info->dlpi_name ? info->dlpi_name : "";
-    if (name.find("_dri.so") != std::string::npos)
-        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    return 0;
-}
-
-// The GL plug-in and Mesa keep some memory until they are unloaded, after which the leak
-// checker can no longer name them to suppress them: they stay loaded for the whole process.
-void keepGraphicsLibrariesLoaded(bool windowOpen) {
-    if (!windowOpen) {
-        for (const char* library :
-             {RK_OGRE_PLUGIN_DIR "/RenderSystem_GL.so", RK_OGRE_PLUGIN_DIR "/Codec_STBI.so", "libGLX_mesa.so.0"})
-            dlopen(library, RTLD_NOW | RTLD_NODELETE);
-        return;
-    }
-    // Mesa loads its driver with the first GL window.
-    dl_iterate_phdr(pinDriDriver, nullptr);
-}
 
 class WorldTearDown : public ::testing::Environment {
 public:
@@ -58,7 +37,7 @@ RenderWorld& RenderWorld::get() {
 }
 
 RenderWorld::RenderWorld() {
-    keepGraphicsLibrariesLoaded(/*windowOpen=*/false);
+    keepGraphicsLibrariesLoaded();
     m_root = std::make_unique<Ogre::Root>("", "", (m_scratch.path() / "ogre.log").string());
     Ogre::LogManager::getSingleton().getDefaultLog()->setDebugOutputEnabled(false);
     Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this);
@@ -69,7 +48,7 @@ RenderWorld::RenderWorld() {
     static_cast<Ogre::DefaultWorkQueueBase*>(m_root->getWorkQueue())->setWorkerThreadCount(0);
     m_root->initialise(false);
     m_window = m_root->createRenderWindow("render test", kSide, kSide, false);
-    keepGraphicsLibrariesLoaded(/*windowOpen=*/true);
+    keepGraphicsLibrariesLoaded();
     m_scene = m_root->createSceneManager();
     m_scene->setAmbientLight(Ogre::ColourValue::White);
     m_camera = m_scene->createCamera("test camera");

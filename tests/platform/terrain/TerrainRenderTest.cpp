@@ -1,5 +1,5 @@
-#include "EngineFixture.h"
 #include "TerrainFixture.h"
+#include "TestSupport.h"
 
 #include <OgreCamera.h>
 #include <OgreLight.h>
