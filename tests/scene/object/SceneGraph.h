@@ -1,8 +1,11 @@
 #pragma once
-// A bare scene graph for objects that only need nodes: an Ogre root without window and one generic scene manager.
+// A bare scene graph: an Ogre root without window, software buffers in place of a render system, and one generic
+// scene manager.
 
 #include "TestSupport.h"
 
+#include <OgreDefaultHardwareBufferManager.h>
+#include <OgreMaterialManager.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -11,7 +14,7 @@ namespace objecttest {
 
 class SceneGraph {
 public:
-    SceneGraph() : manager(root.root().createSceneManager()) {}
+    SceneGraph() : manager(root.root().createSceneManager()) { Ogre::MaterialManager::getSingleton().initialise(); }
     ~SceneGraph() { root.root().destroySceneManager(manager); }
     SceneGraph(const SceneGraph&) = delete;
     SceneGraph& operator=(const SceneGraph&) = delete;
@@ -20,6 +23,7 @@ public:
     Ogre::SceneNode* node(const Ogre::String& name) { return manager->getRootSceneNode()->createChildSceneNode(name); }
 
     rktest::OgreRootOnly root;
+    Ogre::DefaultHardwareBufferManager buffers;
     Ogre::SceneManager* manager;
 };
 
