@@ -6,6 +6,7 @@
 
 #include <OgreDefaultHardwareBufferManager.h>
 #include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -15,7 +16,11 @@ namespace objecttest {
 class SceneGraph {
 public:
     SceneGraph() : manager(root.root().createSceneManager()) { Ogre::MaterialManager::getSingleton().initialise(); }
-    ~SceneGraph() { root.root().destroySceneManager(manager); }
+    /// Meshes go before the software buffers that hold their vertices.
+    ~SceneGraph() {
+        root.root().destroySceneManager(manager);
+        Ogre::MeshManager::getSingleton().removeAll();
+    }
     SceneGraph(const SceneGraph&) = delete;
     SceneGraph& operator=(const SceneGraph&) = delete;
 
