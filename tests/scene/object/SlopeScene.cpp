@@ -18,20 +18,24 @@ constexpr float kSampleUnit = 1000.0f;
 
 } // namespace
 
-SlopeScene::SlopeScene() {
-    Ogre::MaterialManager::getSingleton().initialise();
-    m_plugin.install();
+void writeSlopeTerrain(const rktest::ScratchDir& folder) {
     std::vector<std::uint16_t> heights;
     for (int j = 0; j < kSamples; ++j)
         for (int i = 0; i < kSamples; ++i)
-            heights.push_back(
-                static_cast<std::uint16_t>(ground(static_cast<float>(i), static_cast<float>(j)) * kSampleUnit));
-    terraintest::writeGreyPng(m_data.path() / "slope_heights.png", kSamples, kSamples, heights, 16);
-    terraintest::writeGreyPng(m_data.path() / "slope_flags.png", kCells, kCells,
+            heights.push_back(static_cast<std::uint16_t>(
+                SlopeScene::ground(static_cast<float>(i), static_cast<float>(j)) * kSampleUnit));
+    terraintest::writeGreyPng(folder.path() / "slope_heights.png", kSamples, kSamples, heights, 16);
+    terraintest::writeGreyPng(folder.path() / "slope_flags.png", kCells, kCells,
                               std::vector<std::uint16_t>(kCells * kCells, 0), 8);
-    m_data.write("slope.cfg", "DataName=slope\nHeightMap=slope_heights.png\nVertexSpacing=1\nHeightScale=65.535\n"
+    folder.write("slope.cfg", "DataName=slope\nHeightMap=slope_heights.png\nVertexSpacing=1\nHeightScale=65.535\n"
                               "GridFlags=slope_flags.png\n");
-    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(m_data.path().string(), "FileSystem", "Slope");
+    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(folder.path().string(), "FileSystem", "Slope");
+}
+
+SlopeScene::SlopeScene() {
+    Ogre::MaterialManager::getSingleton().initialise();
+    m_plugin.install();
+    writeSlopeTerrain(m_data);
     m_scene = std::make_unique<OrvelEngine::OvScene>("slope", Ogre::OvTerrainSceneManager::TYPE_NAME, nullptr);
     m_scene->getSceneMgr()->setWorldGeometry("slope.cfg");
 }

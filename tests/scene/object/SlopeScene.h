@@ -16,7 +16,11 @@ class CManualObject;
 
 namespace objecttest {
 
-/// 16 x 16 units of ground rising along +x and +z; terrain cells are kGridSize units wide.
+/// Writes "slope.cfg" and its images into `folder` and makes the folder a resource location: 16 x 16 units of
+/// ground rising along +x and +z (SlopeScene::ground), in terrain cells of SlopeScene::kGridSize units.
+void writeSlopeTerrain(const rktest::ScratchDir& folder);
+
+/// A scene of the terrain type over the slope, on a bare Ogre root.
 class SlopeScene {
 public:
     SlopeScene();
