@@ -10,8 +10,9 @@
 #include <rk/terrain/OvTerrainSceneManager.h>
 
 #include <OgreCamera.h>
-#include <OgreRenderWindow.h>
-#include <OgreRoot.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreRenderTexture.h>
+#include <OgreTextureManager.h>
 #include <OgreViewport.h>
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ using namespace OrvelEngine;
 
 namespace {
 
-// Decals drawn by the GL render system over the slope, seen from above, and counted in the frame read back.
+// Decals drawn by the GL render system over the slope, seen from above, and counted in the picture read back.
 class DecalRenderTest : public rktest::EngineFixture {
 protected:
     void SetUp() override {
@@ -38,10 +39,19 @@ protected:
         camera->setOrthoWindowHeight(kViewHeight);
         camera->setPosition(8.0f, 30.0f, 8.01f);
         camera->lookAt(8.0f, 0.0f, 8.0f);
-        host->getRenderDevice()->getViewport()->setBackgroundColour(Ogre::ColourValue::Black);
         material.materialName = "BaseWhiteNoLighting";
+        // Drawn into a texture of its own: other tests' windows on the display cannot cover it.
+        target =
+            Ogre::TextureManager::getSingleton().createManual("decal-view", Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, kSide,
+                                                              kSide, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+        Ogre::RenderTarget* view = target->getBuffer()->getRenderTarget();
+        view->setAutoUpdated(false);
+        view->addViewport(camera)->setBackgroundColour(Ogre::ColourValue::Black);
+        camera->setAspectRatio(1.0f);
     }
     void TearDown() override {
+        Ogre::TextureManager::getSingleton().remove(target);
+        target.reset();
         scene.reset();
         EngineFixture::TearDown();
     }
@@ -53,14 +63,13 @@ protected:
         Ogre::Vector2 centre = Ogre::Vector2::ZERO;
     };
 
-    /// Renders one frame and reads it back.
+    /// Draws the view once and reads it back.
     void renderFrame() {
-        host->getRenderDevice()->getRoot()->renderOneFrame();
-        Ogre::RenderWindow* window = host->getRenderDevice()->getRenderWindow();
-        width = window->getWidth();
-        frame.assign(static_cast<std::size_t>(width) * window->getHeight() * 4, 0);
-        Ogre::PixelBox box(width, window->getHeight(), 1, Ogre::PF_BYTE_RGBA, frame.data());
-        window->copyContentsToMemory(box, box);
+        Ogre::RenderTarget* view = target->getBuffer()->getRenderTarget();
+        view->update();
+        frame.assign(static_cast<std::size_t>(kSide) * kSide * 4, 0);
+        Ogre::PixelBox box(kSide, kSide, 1, Ogre::PF_BYTE_RGBA, frame.data());
+        view->copyContentsToMemory(box, box);
     }
     /// The pixels of the last frame that `pick` accepts (red, green, blue bytes).
     Share count(const Pick& pick) const {
@@ -70,7 +79,7 @@ protected:
                 continue;
             ++share.pixels;
             const std::size_t index = p / 4;
-            share.centre += Ogre::Vector2(static_cast<float>(index % width), static_cast<float>(index / width));
+            share.centre += Ogre::Vector2(static_cast<float>(index % kSide), static_cast<float>(index / kSide));
         }
         if (share.pixels > 0)
             share.centre /= static_cast<float>(share.pixels);
@@ -82,8 +91,9 @@ protected:
 
     /// World units seen across the frame's height.
     static constexpr float kViewHeight = 20.0f;
+    static constexpr unsigned int kSide = 240;
+    Ogre::TexturePtr target;
     std::vector<Ogre::uint8> frame;
-    unsigned int width = 0;
     rktest::ScratchDir data;
     std::unique_ptr<OvScene> scene;
     Ogre::Camera* camera = nullptr;
@@ -111,8 +121,7 @@ TEST_F(DecalRenderTest, PlaneAndFanAreSeenFromAboveOnlyInFramesTheyAreAskedFor) 
     EXPECT_GT(green.pixels, red.pixels * 0.6);
     EXPECT_LT(green.pixels, red.pixels * 0.95);
     // Opening toward +x, the fan's middle is 7.4 units from the plane's; toward -x it would be 2.6.
-    const float pixelsPerUnit =
-        static_cast<float>(host->getRenderDevice()->getRenderWindow()->getHeight()) / kViewHeight;
+    const float pixelsPerUnit = kSide / kViewHeight;
     EXPECT_GT(red.centre.distance(green.centre), 6.0f * pixelsPerUnit);
 
     renderFrame();
