@@ -32,13 +32,6 @@ Ogre::Vector3 toVector(const float (&value)[3]) {
 
 } // namespace
 
-template <class T>
-T* OvScene::adopt(std::unique_ptr<T> object) {
-    T* raw = object.get();
-    registerObject(std::move(object));
-    return raw;
-}
-
 OvLine* OvScene::createLine(const String& name, const String& parentName, bool depthCheck) {
     Ogre::SceneNode* node = resolveParent(parentName)->createChildSceneNode(name);
     return adopt(std::make_unique<OvLine>(this, node, name, depthCheck));

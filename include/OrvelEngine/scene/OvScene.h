@@ -322,7 +322,11 @@ private:
     OvSceneObj* registerObject(std::unique_ptr<OvSceneObj> object);
     /// registerObject for a factory's own kind.
     template <class T>
-    T* adopt(std::unique_ptr<T> object);
+    T* adopt(std::unique_ptr<T> object) {
+        T* raw = object.get();
+        registerObject(std::move(object));
+        return raw;
+    }
     /// Destroys an owned object after taking it out of the group list and the uid map; the name map is the
     /// caller's.
     void destroyOwned(OvSceneObj* object);
