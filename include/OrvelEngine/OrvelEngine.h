@@ -2,6 +2,14 @@
 // Every public header of the engine.
 
 #include "OrvelEngine/OvPrerequisites.h"
+#include "OrvelEngine/avatar/OvAvatarAppearance.h"
+#include "OrvelEngine/avatar/OvAvatarAppearanceManager.h"
+#include "OrvelEngine/avatar/OvNameOrder.h"
+#include "OrvelEngine/character/OvCharacterDesc.h"
+#include "OrvelEngine/character/OvCharacterManager.h"
+#include "OrvelEngine/character/OvCharacterMotion.h"
+#include "OrvelEngine/character/OvCharacterMotionEvent.h"
+#include "OrvelEngine/character/OvCharacterMotionManager.h"
 #include "OrvelEngine/launcher/AvatarLoaderSocket.h"
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
 #include "OrvelEngine/scene/navigation/CTerrainMapFind.h"

@@ -1,5 +1,8 @@
 #include "OrvelEngine/shell/OvSingletonManager.h"
 
+#include "OrvelEngine/avatar/OvAvatarAppearanceManager.h"
+#include "OrvelEngine/character/OvCharacterManager.h"
+#include "OrvelEngine/character/OvCharacterMotionManager.h"
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
 
 namespace OrvelEngine {
@@ -17,6 +20,9 @@ void OvSingletonManager::initializeSingletons(OvRenderDevice*, OvAudioDevice*) {
     // motion-event listener), camera-shock manager, avatar loader (starts its thread), avatar loader depends
     // (opens the launcher link), avatar manager, mini-resource dependence manager, effect system (its library is
     // loaded later, once the render device is up).
+    m_avatarAppearanceMgr = create<OvAvatarAppearanceManager>();
+    m_characterMotionMgr = create<OvCharacterMotionManager>();
+    m_characterMgr = create<OvCharacterManager>();
     m_miniResDependceMgr = create<OvMiniResDependceManager>();
 }
 
