@@ -1,0 +1,366 @@
+#pragma once
+// One loaded scene: its Ogre scene manager, the registry of everything placed in it, and its factories.
+
+#include "OrvelEngine/OvPrerequisites.h"
+#include "OrvelEngine/scene/OvSceneObj.h"
+
+#include <rk/terrain/OvFastFindShadowCasterVisitor.h>
+
+#include <OgreIteratorWrapper.h>
+#include <OgreSharedPtr.h>
+#include <OgreVector.h>
+
+#include <array>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace Ogre {
+class OvTerrainSceneManager;
+}
+
+namespace OrvelEngine {
+
+class OvAudioDevice;
+class OvCharacter;
+class OvDecalFan;
+class OvDecalPlane;
+class OvDecalShadow;
+class OvEnvSound;
+class OvExtraLightObj;
+class OvGroup;
+class OvGroupResource;
+class OvLine;
+class OvLogicObj;
+class OvSceneDesc;
+class OvSceneListener;
+class OvTimerObj;
+class OvWireBox;
+
+/// A scene record the host reads from a scene file. The scene reads only these four fields; the arrays are
+/// borrowed for the call.
+struct OV_EXPORT SceneMod {
+    /// Length of the fixed text fields; a text fills it when it has no terminating NUL.
+    static constexpr std::size_t kTextSize = 260;
+
+    struct EffectEntry {
+        char path[kTextSize];
+        float position[3];
+        float scale[3];
+        /// Radians: pitch, yaw, roll.
+        float rotation[3];
+    };
+    struct LogicEntry {
+        float position[3];
+        float scale[3];
+        float boxMin[3];
+        float boxMax[3];
+        char typeName[kTextSize];
+        char parameter[kTextSize];
+    };
+
+    const EffectEntry* effectEntries = nullptr;
+    int effectCount = 0;
+    const LogicEntry* logicEntries = nullptr;
+    int logicCount = 0;
+};
+
+/// One loaded scene. It owns an Ogre scene manager (and through it the scene graph) and every scene object that
+/// its factories create or that the host hands to addObj; it keeps one name map per object kind (SceneObjType),
+/// a uid map, unique node names and the groups in creation order. The name and uid maps only look up: an object
+/// displaced from its name map by another of the same name is still the scene's, and is destroyed by deleteObj,
+/// deleteAllObjs or the scene's destruction.
+///
+/// Created and deleted by the host, before the application goes. Needs a live Ogre::Root. Host thread only, except
+/// getUniqueName and the uid operations, which take locks of their own.
+///
+/// Factories arrive with their kinds: createLine and createWireBox with lines; createDecalPlane, createDecalFan and
+/// createDecalShadow with decals; createEnvSound, createTimerObj, createLogicObj and _loadLogicObjs with timers,
+/// logic objects and sounds; createExtraLightObj with extra lights; createGroup and the group factories, the group
+/// pass and the group settings with groups.
+class OV_EXPORT OvScene : public Ogre::OvFastFindShadowCasterVisitor {
+public:
+    using ObjectMap = std::map<String, OvSceneObj*>;
+    using ObjectIterator = Ogre::MapIterator<ObjectMap>;
+
+    /// Names of the node under which the scene-file import places its groups when the scene manager has one.
+    static constexpr const char* kImportParentNode = "RootNode";
+    /// Value of getObjectScreenRatio when the object sits at the camera or the view has no size.
+    static constexpr float kScreenRatioAtCamera = 99999.0f;
+    /// Near clip distance of the cameras the scene creates, in world units.
+    static constexpr float kCameraNearClip = 0.5f;
+
+    /// Creates the scene manager named `sceneName` of the type `sceneManagerType` (empty: Ogre's generic one); a
+    /// terrain scene manager is told that this scene owns it. `audioDevice` is borrowed and may be null (then no
+    /// environment sound can be made). Throws what Ogre throws for an unknown type; a constructor that throws
+    /// leaves no scene manager behind.
+    OvScene(const String& sceneName, const String& sceneManagerType, OvAudioDevice* audioDevice);
+    /// Destroys every object (timers first), forgets the cameras it lent the render device's viewport, and
+    /// destroys the scene manager.
+    virtual ~OvScene();
+    OvScene(const OvScene&) = delete;
+    OvScene& operator=(const OvScene&) = delete;
+
+    /// What a host subclass may replace: the player's character (null here), the description of the current
+    /// scene (null here), and whether camera shocks play (true here).
+    virtual OvCharacter* getMainCharacter() { return nullptr; }
+    virtual const OvSceneDesc* getCurSceneDesc() { return nullptr; }
+    virtual bool getCameraShock() { return true; }
+
+    // Registry.
+
+    /// `baseName` + "-" + a number, the first number of that base name and category not used before in this
+    /// scene whose name is no scene node's. Counts per category; the node test is shared. Takes a lock of its
+    /// own, but reads the scene graph: another thread may call it only while the graph does not change.
+    String getUniqueName(const String& baseName, const String& category);
+    /// Takes an object the host made: enters it into its kind's map under its name (displacing an object of that
+    /// name, which stays the scene's) and, for a group, into the group list. Returns the object; null, with the
+    /// object destroyed, when its kind is not one of SceneObjType.
+    OvSceneObj* addObj(std::unique_ptr<OvSceneObj> object);
+    /// Destroys an object of this scene and takes it out of every map where it stands; a map entry of another
+    /// object of that name or uid stays. False, and the object left alone, when it is not this scene's.
+    bool deleteObj(OvSceneObj* object);
+    /// Destroys every object: the timers first, then each kind in SceneObjType order. Node names, unique-name
+    /// counters and the cameras stay.
+    void deleteAllObjs();
+    /// The object of that kind and name; null when none (or for a kind out of range).
+    OvSceneObj* findObj(int type, const String& name);
+    /// The object registered under the uid; null when none. Any thread.
+    OvSceneObj* findObj(unsigned int uid);
+    int getNumObjs(int type) const;
+    /// The object at `index` of the kind's map in name order; null when the index is out of range.
+    OvSceneObj* getObj(int type, int index);
+    /// Over the kind's map in name order; empty for a kind out of range. Invalid once that map changes.
+    ObjectIterator getSceneObjectIterator(int type);
+    /// Enters the object under the uid, replacing an earlier object of that uid. Called by OvSceneObj::setUID.
+    void _registerUID(unsigned int uid, OvSceneObj* object);
+    /// Forgets the uid when it is registered.
+    void _unregisterUID(unsigned int uid);
+    /// The group at that position of the creation order; null when the index is not below _getGroupNum().
+    OvGroup* _getGroup(unsigned int index);
+    int _getGroupNum() const { return static_cast<int>(m_groups.size()); }
+    /// A name lookup of nodes that the host keeps beside Ogre's; the nodes are borrowed.
+    void setNodeName(const String& name, Ogre::SceneNode* node);
+    void clearNodeName();
+    Ogre::SceneNode* findNodeByName(const String& name);
+
+    // Cameras.
+
+    /// A camera of the scene manager with the near clip distance kCameraNearClip. With `makeDefault`, and when the
+    /// render device has a viewport, the viewport shows it at the viewport's aspect ratio and it becomes the
+    /// default camera. Throws what Ogre throws for a name in use.
+    Ogre::Camera* createCamera(const String& name, bool makeDefault);
+    Ogre::Camera* getDefaultCamera() { return m_defaultCamera; }
+    void setDefaultCamera(Ogre::Camera* camera) { m_defaultCamera = camera; }
+
+    // Terrain queries: answered by a terrain scene manager; 0 or false on any other scene.
+
+    /// The exact height on the drawn triangles when `exact`, else the bilinear height of the height cell.
+    float getTerrainHeight(float x, float z, bool exact);
+    float getWaterHeight(float x, float z);
+    bool isTerrainObstacle(float x, float z);
+    /// The width of one walk-grid cell in world units.
+    float getTerrainGridSize();
+    /// The sky mode (0) and the terrain's sky material; empty on a scene without terrain.
+    void getSkyInfo(int& mode, String& material);
+
+    // Accessors.
+
+    Ogre::SceneManager* getSceneMgr() { return m_sceneManager; }
+    Ogre::SceneNode* getRootNode() { return m_rootNode; }
+    OvAudioDevice* getAudioDevice() { return m_audioDevice; }
+    /// Kept for the host; the engine never calls it.
+    OvSceneListener* getListener() { return m_listener; }
+    void setListener(OvSceneListener* listener) { m_listener = listener; }
+    int getEffectQualityMode() const { return m_effectQualityMode; }
+    float getAvatarMipmapBias() const { return m_avatarMipmapBias; }
+    float getGroupMipmapBias() const { return m_groupMipmapBias; }
+    /// Two values kept for the host (70.0 and 0.015 until set).
+    void setObjectScreenRatioCulling(float distance, float ratio);
+    void getObjectScreenRatioCulling(float& distance, float& ratio) const;
+    /// Counters kept for the host; the engine counts nothing into them.
+    void getObjectScreenRatioCullingState(int& culled, int& tested) const;
+    void clearObjectScreenRatioCullingState();
+    void getHOCStatus(int& culled, int& tested) const;
+    void clearHOCStatus();
+    /// The player's position; until it is set the group pass advances every animated group without a distance or
+    /// camera test.
+    void setMainRolePos(const Ogre::Vector3& position) { m_mainRolePos = position; }
+
+    // Factories. Each places its object as its table says and enters it into its kind's map under its name,
+    // displacing an object of that name (which stays the scene's). "The parent" is the scene node of that name
+    // when the scene manager has one, else the root node. A factory that makes a child node of the object's name
+    // throws what Ogre throws when that node name is taken.
+
+    /// A line on a new child node of the parent; `depthCheck` as OvLine takes it.
+    OvLine* createLine(const String& name, const String& parentName, bool depthCheck);
+    /// A wire box on a new child node of the parent; shares the map of lines.
+    OvWireBox* createWireBox(const String& name, const String& parentName);
+    /// Decals lie on the parent itself.
+    OvDecalPlane* createDecalPlane(const String& name, const String& parentName);
+    OvDecalFan* createDecalFan(const String& name, const String& parentName);
+    /// A blob shadow drawn with the Ogre material of that name.
+    OvDecalShadow* createDecalShadow(const String& name, const String& materialName, const String& parentName);
+    /// A sound on a new child node of the parent; null, and nothing made, when the scene has no audio device.
+    OvEnvSound* createEnvSound(const String& name, const String& soundFile, const String& parentName);
+    /// Timers, logic objects and extra lights hang on new children of the root node; the second text is not read.
+    OvTimerObj* createTimerObj(const String& name, const String& unused);
+    OvLogicObj* createLogicObj(const String& name, const String& unused);
+    OvExtraLightObj* createExtraLightObj(const String& name, const String& unused);
+    /// A group without resource on a new child node of the parent; also the last of the group list.
+    OvGroup* createGroup(const String& name, const String& parentName);
+
+    /// Loads the group file through the group resource manager (default resource group) and places it as
+    /// createGroupFromResource does. Null when there is no such resource. The fourth argument is not read.
+    OvGroup* createGroupFromFile(const String& name, const String& groupFile, const String& parentName, bool unused,
+                                 bool resetAnimation);
+    /// A group whose node tree is built from the resource under the parent: its top node carries the group's
+    /// name, every node below a unique name. Its model comes from the resource's file name; with
+    /// `resetAnimation` its animation starts at 0 (or at random where the resource says so).
+    OvGroup* createGroupFromResource(const Ogre::SharedPtr<OvGroupResource>& resource, const String& name,
+                                     const String& parentName, bool resetAnimation);
+    /// Places the resource with a batch transform (position, orientation, scale), making scene nodes only where
+    /// something hangs on them; the names of the objects made are added to `names`. Null, and nothing registered,
+    /// when nothing needed a node.
+    OvGroup* createBatchedGroupFromResource(const Ogre::SharedPtr<OvGroupResource>& resource, const String& name,
+                                            const String& parentName, bool resetAnimation,
+                                            const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
+                                            const Ogre::Vector3& scale, std::list<String>& names);
+    /// Groups the caller owns: in neither the name map nor the group list. Destroy them before the scene.
+    std::unique_ptr<OvGroup> _createGroupFromFileWithoutManage(const String& name, const String& groupFile,
+                                                               const String& parentName, bool unused);
+    std::unique_ptr<OvGroup> _createGroupFromResourceWithoutManage(const Ogre::SharedPtr<OvGroupResource>& resource,
+                                                                   const String& name, const String& parentName);
+    /// The resource of a group file, by its lower-cased name; empty when there is none.
+    Ogre::SharedPtr<OvGroupResource> _getGroupResource(const String& groupFile);
+    /// The name inside its group of the node or of its nearest ancestor that belongs to a group; empty when
+    /// none does.
+    String getGroupChildName(Ogre::SceneNode* node);
+    /// Stores the switch for the effects of every group, and shows or hides the effects of the registered groups.
+    void setAllEffectVisible(bool visible);
+    bool getAllEffectVisible() const { return m_allEffectsVisible; }
+
+    /// One logic object per logic entry of the record ("LogicObj-<n>"), placed, boxed and named from it. The texts
+    /// are read within their fixed length. A null record imports nothing.
+    void _loadLogicObjs(const SceneMod* record);
+
+    // Frame update, done only when the host asks.
+
+    /// Advances the registered groups by a time step in seconds: fading groups fade, animated groups farther from
+    /// the main role than the camera's far clip distance are left alone, groups outside the camera's view are
+    /// advanced as not visible. Nothing without a camera on the render device's viewport.
+    void advanceGroupAnimationTime(float timeStep);
+    /// Draws the decals for the camera: shadows, then planes, then fans, each kind in name order.
+    void Render_Decals(Ogre::Camera& camera);
+
+    /// Field of view of the default camera, in degrees (45 until set).
+    void setDefaultCameraFovy(float degrees) { m_defaultCameraFovy = degrees; }
+    float getDefaultCameraFovy() const { return m_defaultCameraFovy; }
+    /// The field of view updateDefaultCameraFovy eases towards, in degrees.
+    void setDefaultCameraTargetFovy(float degrees) { m_targetCameraFovy = degrees; }
+    /// The target becomes the default field of view, and the default camera takes it at once.
+    void resetDefaultCameraFovy();
+    /// Eases the default camera's field of view towards the target, 15 times the time step's share a call.
+    void updateDefaultCameraFovy(float timeStep);
+    /// The camera's far clip distance, and the end of the terrain's fog, become the distance.
+    void setViewDistance(float distance, Ogre::Camera* camera);
+    /// The share of the view that the object's bounding sphere covers, roughly; kScreenRatioAtCamera when the
+    /// object sits at the camera. The object must be attached to a node.
+    float getObjectScreenRatio(const Ogre::MovableObject* object, const Ogre::Camera* camera);
+
+    /// Stored for avatars.
+    void setAvatarMipmapBias(float bias) { m_avatarMipmapBias = bias; }
+    /// Stored, and handed to every registered group.
+    void setGroupMipmapBias(float bias);
+    /// Shows or hides every registered group.
+    void setCollectionsVisible(bool visible);
+
+    /// Applies a scene settings file (root "Settings") found through the resource groups: fog, ambient light and
+    /// the viewport camera's position, direction and field of view. False, with nothing changed, when the file is
+    /// missing, does not parse or is no settings file.
+    bool loadEnvironmentXMLFile(const String& fileName);
+    /// Writes nothing; true.
+    bool saveEnvironmentXMLFile(const String& fileName, bool unused);
+
+    /// Restarts a new group's animation from its resource's animation settings at `startTime` seconds. Called by
+    /// the group factories.
+    void _resetGroupAnimation(const Ogre::SharedPtr<OvGroupResource>& resource, OvGroup* group, float startTime);
+
+    // Members that change nothing in this engine.
+    void _recursiveFilterObjects(Ogre::SceneNode* node, unsigned int mask, bool visible);
+    void filterGroupObjects(unsigned long mask, bool visible);
+    void setTinyObjectsLevel(float distance, float ratio);
+    void setSky(int mode, const String& material, float distance);
+    void updateShadowCaster(Ogre::Camera* camera, float distance, int count);
+    void buildGroupStaticGeometry();
+    void addGroupToStaticGeometry(OvGroup* group);
+    void createSmearManager();
+    void updateSmear();
+    void enableSmearEffect(bool enable);
+    bool getEnableSmearEffect() const { return false; }
+    void updateOutlineObject();
+    void setEffectQualityMode(int mode);
+    void updateSceneObjectColorByTerrain(OvSceneObj* object);
+    void updateSimulation(float timeStep);
+    void _loadExtraLightObjs();
+    void _loadTimerObjs();
+
+protected:
+    /// The terrain scene manager asks for the scene's own visible objects; the scene adds none.
+    void _findVisibleObjects(Ogre::Camera* camera, Ogre::VisibleObjectsBoundsInfo* visibleBounds,
+                             bool onlyShadowCasters) override;
+
+private:
+    using OwnedObjects = std::unordered_map<OvSceneObj*, std::unique_ptr<OvSceneObj>>;
+
+    static bool validType(int type) { return type >= 0 && type < SceneObjType::Count; }
+    /// Owns the object and enters it into its map (and the group list); the object's kind must be valid.
+    OvSceneObj* registerObject(std::unique_ptr<OvSceneObj> object);
+    /// Destroys an owned object after taking it out of the group list and the uid map; the name map is the
+    /// caller's.
+    void destroyOwned(OvSceneObj* object);
+    /// Destroys every object of a kind, those displaced from the name map included.
+    void destroyKind(int type);
+    /// The node of that name when the scene manager has one, else the root node.
+    Ogre::SceneNode* resolveParent(const String& parentName);
+    /// The scene manager as a terrain scene manager; null for any other.
+    Ogre::OvTerrainSceneManager* terrain() const;
+    /// Whether a cut-scene is playing on this scene.
+    bool inScenarioMode() const;
+    void advanceGroup(OvGroup& group, float timeStep, float farDistance);
+
+    std::array<float, 2> m_objectScreenRatioCulling{70.0f, 0.015f};
+    std::array<int, 2> m_objectScreenRatioCullingState{0, 0};
+    std::array<int, 2> m_hocStatus{0, 0};
+    int m_skyMode = 0;
+    OvAudioDevice* m_audioDevice;
+    Ogre::Root* m_root = nullptr;
+    Ogre::SceneManager* m_sceneManager = nullptr;
+    Ogre::SceneNode* m_rootNode = nullptr;
+    OvSceneListener* m_listener = nullptr;
+
+    /// The scene's objects by kind; the name maps below only look up.
+    std::array<OwnedObjects, SceneObjType::Count> m_owned;
+    std::array<ObjectMap, SceneObjType::Count> m_objects;
+    std::map<String, std::map<String, int>> m_nameCounters;
+    std::map<unsigned int, OvSceneObj*> m_uidObjects;
+    std::map<String, Ogre::SceneNode*> m_namedNodes;
+    /// Every registered group, in creation order.
+    std::vector<OvSceneObj*> m_groups;
+
+    int m_effectQualityMode = 0;
+    float m_avatarMipmapBias = 0.0f;
+    float m_groupMipmapBias = 0.0f;
+    Ogre::Vector3 m_mainRolePos{-1.0f, -1.0f, -1.0f};
+    std::mutex m_nameLock;
+    mutable std::mutex m_uidLock;
+    Ogre::Camera* m_defaultCamera = nullptr;
+    bool m_allEffectsVisible = true;
+    float m_defaultCameraFovy = 45.0f;
+    float m_targetCameraFovy = 45.0f;
+};
+
+} // namespace OrvelEngine

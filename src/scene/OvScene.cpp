@@ -1,0 +1,193 @@
+#include "OrvelEngine/scene/OvScene.h"
+
+#include "OrvelEngine/shell/OvRenderDevice.h"
+
+#include <rk/terrain/OvTerrainSceneManager.h>
+
+#include <OgreCamera.h>
+#include <OgreRoot.h>
+#include <OgreSceneManagerEnumerator.h>
+#include <OgreViewport.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace OrvelEngine {
+
+OvScene::OvScene(const String& sceneName, const String& sceneManagerType, OvAudioDevice* audioDevice)
+    : m_audioDevice(audioDevice) {
+    m_root = Ogre::Root::getSingletonPtr();
+    if (!m_root)
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALID_STATE, "a scene needs an Ogre root", "OvScene::OvScene");
+    const String& type =
+        sceneManagerType.empty() ? Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME : sceneManagerType;
+    m_sceneManager = m_root->createSceneManager(type, sceneName);
+    try {
+        if (Ogre::OvTerrainSceneManager* ground = terrain())
+            ground->setOwnerScene(this);
+        // The scene relies on the manager searching its graph for what a camera sees.
+        m_sceneManager->setFindVisibleObjects(true);
+        m_rootNode = m_sceneManager->getRootSceneNode();
+    } catch (...) {
+        m_root->destroySceneManager(m_sceneManager);
+        throw;
+    }
+}
+
+OvScene::~OvScene() {
+    if (Ogre::OvTerrainSceneManager* ground = terrain()) {
+        ground->shutdown();
+        ground->setOwnerScene(nullptr);
+    }
+    deleteAllObjs();
+
+    // The viewport outlives the scene: it must not keep showing a camera that goes with the scene manager.
+    OvRenderDevice* device = OvRenderDevice::getSingletonPtr();
+    Ogre::Viewport* viewport = device ? device->getViewport() : nullptr;
+    if (viewport && viewport->getCamera() && viewport->getCamera()->getSceneManager() == m_sceneManager)
+        viewport->setCamera(nullptr);
+    m_defaultCamera = nullptr;
+    while (m_root->_getCurrentSceneManager() == m_sceneManager)
+        m_root->_popCurrentSceneManager(m_sceneManager);
+    m_root->destroySceneManager(m_sceneManager);
+}
+
+String OvScene::getUniqueName(const String& baseName, const String& category) {
+    std::lock_guard<std::mutex> lock(m_nameLock);
+    int& next = m_nameCounters[category][baseName];
+    String candidate;
+    do {
+        candidate = baseName + "-" + std::to_string(next);
+        ++next;
+    } while (m_sceneManager->hasSceneNode(candidate));
+    return candidate;
+}
+
+OvSceneObj* OvScene::addObj(std::unique_ptr<OvSceneObj> object) {
+    if (!object || !validType(object->getObjType()))
+        return nullptr;
+    return registerObject(std::move(object));
+}
+
+OvSceneObj* OvScene::registerObject(std::unique_ptr<OvSceneObj> object) {
+    OvSceneObj* raw = object.get();
+    const int type = raw->getObjType();
+    m_objects[type].insert_or_assign(raw->getName(), raw);
+    if (type == SceneObjType::Group)
+        m_groups.push_back(raw);
+    m_owned[type].emplace(raw, std::move(object));
+    return raw;
+}
+
+bool OvScene::deleteObj(OvSceneObj* object) {
+    if (!object)
+        return false;
+    const int type = object->getObjType();
+    if (!validType(type) || m_owned[type].count(object) == 0)
+        return false;
+    ObjectMap& named = m_objects[type];
+    const auto entry = named.find(object->getName());
+    if (entry != named.end() && entry->second == object)
+        named.erase(entry);
+    destroyOwned(object);
+    return true;
+}
+
+void OvScene::destroyOwned(OvSceneObj* object) {
+    OwnedObjects& owned = m_owned[object->getObjType()];
+    const auto found = owned.find(object);
+    if (found == owned.end())
+        return;
+    // Out of every table before its destructor runs, which may call back into the scene.
+    std::unique_ptr<OvSceneObj> doomed = std::move(found->second);
+    owned.erase(found);
+    const auto group = std::find(m_groups.begin(), m_groups.end(), object);
+    if (group != m_groups.end())
+        m_groups.erase(group);
+    {
+        std::lock_guard<std::mutex> lock(m_uidLock);
+        std::erase_if(m_uidObjects, [object](const auto& entry) { return entry.second == object; });
+    }
+    doomed.reset();
+}
+
+void OvScene::destroyKind(int type) {
+    ObjectMap named;
+    named.swap(m_objects[type]);
+    for (const auto& [name, object] : named)
+        destroyOwned(object);
+    // Those displaced from the name map by another of their name.
+    while (!m_owned[type].empty())
+        destroyOwned(m_owned[type].begin()->first);
+}
+
+void OvScene::deleteAllObjs() {
+    // Timers go first: their events may still reach the other objects.
+    destroyKind(SceneObjType::Timer);
+    for (int type = 0; type < SceneObjType::Count; ++type)
+        destroyKind(type);
+    m_groups.clear();
+    std::lock_guard<std::mutex> lock(m_uidLock);
+    m_uidObjects.clear();
+}
+
+OvSceneObj* OvScene::findObj(int type, const String& name) {
+    if (!validType(type))
+        return nullptr;
+    const auto found = m_objects[type].find(name);
+    return found == m_objects[type].end() ? nullptr : found->second;
+}
+
+OvSceneObj* OvScene::findObj(unsigned int uid) {
+    std::lock_guard<std::mutex> lock(m_uidLock);
+    const auto found = m_uidObjects.find(uid);
+    return found == m_uidObjects.end() ? nullptr : found->second;
+}
+
+int OvScene::getNumObjs(int type) const {
+    return validType(type) ? static_cast<int>(m_objects[type].size()) : 0;
+}
+
+OvSceneObj* OvScene::getObj(int type, int index) {
+    if (index < 0 || index >= getNumObjs(type))
+        return nullptr;
+    return std::next(m_objects[type].begin(), index)->second;
+}
+
+OvScene::ObjectIterator OvScene::getSceneObjectIterator(int type) {
+    static ObjectMap noObjects;
+    return ObjectIterator(validType(type) ? m_objects[type] : noObjects);
+}
+
+void OvScene::_registerUID(unsigned int uid, OvSceneObj* object) {
+    // 0 means no uid: it is never looked up.
+    if (uid == 0)
+        return;
+    std::lock_guard<std::mutex> lock(m_uidLock);
+    m_uidObjects.insert_or_assign(uid, object);
+}
+
+void OvScene::_unregisterUID(unsigned int uid) {
+    std::lock_guard<std::mutex> lock(m_uidLock);
+    m_uidObjects.erase(uid);
+}
+
+void OvScene::setNodeName(const String& name, Ogre::SceneNode* node) {
+    m_namedNodes.insert_or_assign(name, node);
+}
+
+void OvScene::clearNodeName() {
+    m_namedNodes.clear();
+}
+
+Ogre::SceneNode* OvScene::findNodeByName(const String& name) {
+    const auto found = m_namedNodes.find(name);
+    return found == m_namedNodes.end() ? nullptr : found->second;
+}
+
+Ogre::SceneNode* OvScene::resolveParent(const String& parentName) {
+    Ogre::SceneNode* parent = m_sceneManager->getSceneNode(parentName, /*throwExceptionIfNotFound=*/false);
+    return parent ? parent : m_rootNode;
+}
+
+} // namespace OrvelEngine

@@ -1,0 +1,142 @@
+// The scene's settings file, view distance, screen-ratio query and the default camera's field of view.
+#include "OrvelEngine/scene/OvScene.h"
+
+#include "OrvelEngine/shell/OvRenderDevice.h"
+#include "data/XmlDocument.h"
+
+#include <rk/terrain/OvTerrainSceneManager.h>
+
+#include <OgreCamera.h>
+#include <OgreMath.h>
+#include <OgreMovableObject.h>
+#include <OgreViewport.h>
+
+#include <algorithm>
+
+namespace OrvelEngine {
+
+namespace {
+
+/// What a settings file's fog is without these attributes.
+constexpr double kDefaultFogEnd = 5000.0;
+constexpr double kDefaultFogDensity = 0.001;
+/// The field of view covers this many times the time step's share of its way to the target a call.
+constexpr float kFovyEasingRate = 15.0f;
+/// Ogre's float tolerance.
+constexpr float kEpsilon = 1.1920929e-7f;
+
+Ogre::Camera* viewportCamera() {
+    OvRenderDevice* device = OvRenderDevice::getSingletonPtr();
+    Ogre::Viewport* viewport = device ? device->getViewport() : nullptr;
+    return viewport ? viewport->getCamera() : nullptr;
+}
+
+Ogre::ColourValue readColour(const data::XmlElement& element, double fallback) {
+    double r = fallback, g = fallback, b = fallback;
+    element.read("r", r);
+    element.read("g", g);
+    element.read("b", b);
+    return Ogre::ColourValue(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), 1.0f);
+}
+
+/// A mode outside Ogre's four fog modes is taken as no fog.
+Ogre::FogMode toFogMode(int mode) {
+    return mode >= Ogre::FOG_NONE && mode <= Ogre::FOG_LINEAR ? static_cast<Ogre::FogMode>(mode) : Ogre::FOG_NONE;
+}
+
+float readFloat(const data::XmlElement& element, const char* name, float fallback) {
+    double value = fallback;
+    element.read(name, value);
+    return static_cast<float>(value);
+}
+
+/// A missing attribute keeps the camera's value.
+void applyCamera(const data::XmlElement& settings, Ogre::Camera& camera) {
+    const Ogre::Vector3 position = camera.getPosition();
+    camera.setPosition(readFloat(settings, "posx", position.x), readFloat(settings, "posy", position.y),
+                       readFloat(settings, "posz", position.z));
+    const Ogre::Vector3 direction = camera.getDirection();
+    camera.setDirection(readFloat(settings, "dirx", direction.x), readFloat(settings, "diry", direction.y),
+                        readFloat(settings, "dirz", direction.z));
+    camera.setFOVy(Ogre::Radian(readFloat(settings, "fov", camera.getFOVy().valueRadians())));
+}
+
+} // namespace
+
+bool OvScene::loadEnvironmentXMLFile(const String& fileName) {
+    data::XmlDocument document;
+    if (!document.loadResource(fileName))
+        return false;
+    const data::XmlElement settings = document.root("Settings");
+    if (!settings)
+        return false;
+    // Lights and the sky belong to the format; the scene takes neither from it.
+    if (const data::XmlElement fog = settings.child("Fog")) {
+        double start = 0.0, end = kDefaultFogEnd, density = kDefaultFogDensity;
+        int mode = Ogre::FOG_NONE;
+        fog.read("start", start);
+        fog.read("end", end);
+        fog.read("density", density);
+        fog.read("mode", mode);
+        m_sceneManager->setFog(toFogMode(mode), readColour(fog, 1.0), static_cast<float>(density),
+                               static_cast<float>(start), static_cast<float>(end));
+    }
+    if (const data::XmlElement ambient = settings.child("Ambient"))
+        m_sceneManager->setAmbientLight(readColour(ambient, 0.0));
+    if (const data::XmlElement camera = settings.child("Camera"))
+        if (Ogre::Camera* shown = viewportCamera())
+            applyCamera(camera, *shown);
+    return true;
+}
+
+bool OvScene::saveEnvironmentXMLFile(const String&, bool) {
+    return true;
+}
+
+void OvScene::setViewDistance(float distance, Ogre::Camera* camera) {
+    if (camera)
+        camera->setFarClipDistance(distance);
+    if (Ogre::OvTerrainSceneManager* ground = terrain())
+        ground->setFog(ground->getFogMode(), ground->getFogColour(), ground->getFogDensity(), ground->getFogStart(),
+                       distance);
+}
+
+float OvScene::getObjectScreenRatio(const Ogre::MovableObject* object, const Ogre::Camera* camera) {
+    const Ogre::Node* node = object->getParentNode();
+    if (!node)
+        return 0.0f;
+    const float radius = object->getBoundingRadius();
+    const float area = Ogre::Math::PI * radius * radius;
+    if (camera->getProjectionType() == Ogre::PT_ORTHOGRAPHIC) {
+        const float window = camera->getOrthoWindowWidth() * camera->getOrthoWindowHeight();
+        return window > kEpsilon ? area / window : kScreenRatioAtCamera;
+    }
+    const float depth = node->getSquaredViewDepth(camera);
+    if (depth <= kEpsilon)
+        return kScreenRatioAtCamera;
+    const Ogre::Matrix4& projection = camera->getProjectionMatrix();
+    return projection[0][0] * projection[1][1] * area / depth;
+}
+
+void OvScene::resetDefaultCameraFovy() {
+    m_targetCameraFovy = m_defaultCameraFovy;
+    if (m_defaultCamera && !inScenarioMode())
+        m_defaultCamera->setFOVy(Ogre::Degree(m_defaultCameraFovy));
+}
+
+void OvScene::updateDefaultCameraFovy(float timeStep) {
+    if (!m_defaultCamera || inScenarioMode())
+        return;
+    const float current = m_defaultCamera->getFOVy().valueDegrees();
+    if (Ogre::Math::RealEqual(current, m_targetCameraFovy, kEpsilon))
+        return;
+    const float share = std::min(kFovyEasingRate * timeStep, 1.0f);
+    m_defaultCamera->setFOVy(Ogre::Degree(current + (m_targetCameraFovy - current) * share));
+}
+
+bool OvScene::inScenarioMode() const {
+    // No cut-scene player drives a scene in this engine, so no scene is in scenario mode.
+    return false;
+}
+
+} // namespace OrvelEngine
