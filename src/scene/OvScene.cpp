@@ -186,6 +186,9 @@ Ogre::SceneNode* OvScene::findNodeByName(const String& name) {
 }
 
 Ogre::SceneNode* OvScene::resolveParent(const String& parentName) {
+    // Ogre refuses to look up the empty name.
+    if (parentName.empty())
+        return m_rootNode;
     Ogre::SceneNode* parent = m_sceneManager->getSceneNode(parentName, /*throwExceptionIfNotFound=*/false);
     return parent ? parent : m_rootNode;
 }

@@ -4,6 +4,7 @@
 #include "OrvelEngine/shell/OgreRenderSystemListener.h"
 
 #include <OgreException.h>
+#include <OgreLogManager.h>
 #include <OgreRenderSystem.h>
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
@@ -31,6 +32,10 @@ OvRenderDevice::DisplayMode::DisplayMode(int width_, int height_, int colourDept
 OvRenderDevice::OvRenderDevice(const String& pluginFileName) {
     std::error_code ignored;
     std::filesystem::create_directories(kLogFolder, ignored);
+    if (!Ogre::LogManager::getSingletonPtr()) {
+        m_logManager = std::make_unique<Ogre::LogManager>();
+        m_logManager->createLog(kLogFile, /*defaultLog=*/true, /*debuggerOutput=*/false);
+    }
     m_root = std::make_unique<Ogre::Root>(pluginFileName, "", kLogFile);
     // A new root has no active render system even when it loaded one.
     const Ogre::RenderSystemList& renderers = m_root->getAvailableRenderers();
@@ -41,6 +46,7 @@ OvRenderDevice::OvRenderDevice(const String& pluginFileName) {
 OvRenderDevice::~OvRenderDevice() {
     finalize();
     m_root.reset();
+    m_logManager.reset();
 }
 
 bool OvRenderDevice::initialize(DisplayMode& mode, const String& title, WindowHandle window, bool /*renderFlag*/,

@@ -4,6 +4,7 @@
 #include "OrvelEngine/character/OvCharacterManager.h"
 #include "OrvelEngine/character/OvCharacterMotionManager.h"
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
+#include "OrvelEngine/scene/group/OvGroupResourceManager.h"
 
 namespace OrvelEngine {
 
@@ -20,6 +21,7 @@ void OvSingletonManager::initializeSingletons(OvRenderDevice*, OvAudioDevice*) {
     // motion-event listener), camera-shock manager, avatar loader (starts its thread), avatar loader depends
     // (opens the launcher link), avatar manager, mini-resource dependence manager, effect system (its library is
     // loaded later, once the render device is up).
+    m_groupResourceMgr = create<OvGroupResourceManager>();
     m_avatarAppearanceMgr = create<OvAvatarAppearanceManager>();
     m_characterMotionMgr = create<OvCharacterMotionManager>();
     m_characterMgr = create<OvCharacterManager>();

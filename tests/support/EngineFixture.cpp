@@ -79,8 +79,6 @@ void TestHost::setupResources(const OrvelEngine::String& resourceFile) {
     OvApplication::setupResources(resourceFile);
 }
 
-
-
 void EngineFixture::SetUp() {
     keepGraphicsLibrariesLoaded();
     writePluginList("plugins.cfg");

@@ -33,6 +33,7 @@ class OvEnvSound;
 class OvExtraLightObj;
 class OvGroup;
 class OvGroupResource;
+class OvSceneNodeResource;
 class OvLine;
 class OvLogicObj;
 class OvSceneDesc;
@@ -202,7 +203,7 @@ public:
     /// Decals lie on the parent itself.
     OvDecalPlane* createDecalPlane(const String& name, const String& parentName);
     OvDecalFan* createDecalFan(const String& name, const String& parentName);
-    /// A blob shadow drawn with the Ogre material of that name.
+    /// A blob-shadow batch, made (Create) with the Ogre material of that name.
     OvDecalShadow* createDecalShadow(const String& name, const String& materialName, const String& parentName);
     /// A sound on a new child node of the parent; null, and nothing made, when the scene has no audio device.
     OvEnvSound* createEnvSound(const String& name, const String& soundFile, const String& parentName);
@@ -319,18 +320,49 @@ private:
     static bool validType(int type) { return type >= 0 && type < SceneObjType::Count; }
     /// Owns the object and enters it into its map (and the group list); the object's kind must be valid.
     OvSceneObj* registerObject(std::unique_ptr<OvSceneObj> object);
+    /// registerObject for a factory's own kind.
+    template <class T>
+    T* adopt(std::unique_ptr<T> object) {
+        T* raw = object.get();
+        registerObject(std::move(object));
+        return raw;
+    }
     /// Destroys an owned object after taking it out of the group list and the uid map; the name map is the
     /// caller's.
     void destroyOwned(OvSceneObj* object);
     /// Destroys every object of a kind, those displaced from the name map included.
     void destroyKind(int type);
+    /// What a batched placement hands down its node tree.
+    struct Batch {
+        const OvGroupResource& resource;
+        const String& parentName;
+        const Ogre::Vector3& position;
+        const Ogre::Quaternion& orientation;
+        const Ogre::Vector3& scale;
+        std::list<String>& names;
+    };
+    /// A group placed from a resource, not yet registered.
+    std::unique_ptr<OvGroup> buildGroup(const Ogre::SharedPtr<OvGroupResource>& resource, const String& name,
+                                        const String& parentName, bool resetAnimation);
+    /// What every placed group takes from its resource once it has its node and model.
+    void finishGroup(OvGroup& group, const OvGroupResource& resource, bool resetAnimation);
+    /// One node of a group's tree: under the group's node named by the resource's parent name when there is one,
+    /// named `name` (empty: a unique name), entered in the group's child nodes, placed as the resource says.
+    Ogre::SceneNode* createResourceNode(const OvSceneNodeResource& resource, Ogre::SceneNode* parent,
+                                        const String& name, OvGroup* group);
+    /// The node and everything below it, with the objects the resource hangs on each node.
+    Ogre::SceneNode* buildGroupNode(const OvSceneNodeResource& resource, Ogre::SceneNode* parent, const String& name,
+                                    OvGroup* group);
+    /// The same for a batch: a node only where something hangs on it or below it; null when none was needed.
+    Ogre::SceneNode* buildBatchedNode(const Batch& batch, const OvSceneNodeResource& resource, Ogre::SceneNode* parent,
+                                      const String& name, OvGroup* group);
     /// The node of that name when the scene manager has one, else the root node.
     Ogre::SceneNode* resolveParent(const String& parentName);
     /// The scene manager as a terrain scene manager; null for any other.
     Ogre::OvTerrainSceneManager* terrain() const;
     /// Whether a cut-scene is playing on this scene.
     bool inScenarioMode() const;
-    void advanceGroup(OvGroup& group, float timeStep, float farDistance);
+    void advanceGroup(OvGroup& group, Ogre::SceneNode& node, float timeStep, float farSquared);
 
     std::array<float, 2> m_objectScreenRatioCulling{70.0f, 0.015f};
     std::array<int, 2> m_objectScreenRatioCullingState{0, 0};

@@ -55,7 +55,8 @@ public:
     };
 
     /// Creates the root from the plug-in list and makes the first render system it loaded the active one.
-    /// The root logs to "log/engine.log"; the folder is created when missing.
+    /// The root logs to "log/engine.log" and not to the terminal, unless the host made Ogre's log manager
+    /// itself; the folder is created when missing.
     explicit OvRenderDevice(const String& pluginFileName = "plugins.cfg");
     /// Deletes the root, which closes the window. Finalizes first when the owner has not.
     virtual ~OvRenderDevice();
@@ -106,6 +107,7 @@ public:
 private:
     std::unique_ptr<OgreFrameListener> m_frameListener;
     EventHandler* m_eventHandler = nullptr;
+    std::unique_ptr<Ogre::LogManager> m_logManager; // outlives the root, which logs until it is gone
     std::unique_ptr<Ogre::Root> m_root;
     Ogre::RenderWindow* m_renderWindow = nullptr;
     Ogre::Viewport* m_viewport = nullptr;

@@ -11,4 +11,9 @@ void writeTerrain(const std::filesystem::path& folder);
 /// The sounds, in "sounds/": footsteps, sword swing, hit, chest, rain and wind loops, the village theme.
 void writeSounds(const std::filesystem::path& folder);
 
+/// The groups placed in the village: houses "house_a", "house_b" and "house_c", a tree "tree" and a swaying tree
+/// "tree_sway" (its skeleton "tree_sway.skl" holds the looping animation "tree_sway"); each a model ".mdl" and a
+/// group file ".grp", with their materials in "village_groups.material".
+void writeGroups(const std::filesystem::path& folder);
+
 } // namespace village

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(folder);
         village::writeTerrain(folder);
         village::writeSounds(folder);
+        village::writeGroups(folder);
     } catch (const std::exception& failure) {
         std::cerr << "village_content: " << failure.what() << "\n";
         return 1;

@@ -1,0 +1,129 @@
+// The scene's group pass and the animation a new group starts with.
+#include "OrvelEngine/scene/OvScene.h"
+
+#include "OrvelEngine/scene/group/OvGroup.h"
+#include "OrvelEngine/scene/group/OvGroupResource.h"
+#include "OrvelEngine/shell/OvRenderDevice.h"
+
+#include <rk/render/CCameraMgr.h>
+#include <rk/render/CMeshMgr.h>
+#include <rk/render/RkAvatar.h>
+
+#include <OgreAnimation.h>
+#include <OgreCamera.h>
+#include <OgreSceneNode.h>
+#include <OgreSkeleton.h>
+#include <OgreViewport.h>
+
+#include <cstdlib>
+#include <limits>
+
+namespace OrvelEngine {
+
+namespace {
+
+/// A group of this user string is always advanced as visible once it is near enough.
+const char* const kDecorUserString = "Decor";
+/// The sphere a model without bounds is tested with: raised this far above its node, of this radius.
+constexpr float kDefaultSphereLift = 1.0f;
+constexpr float kDefaultSphereRadius = 1.0f;
+/// Frames a second of a group's animation, for its random start.
+constexpr float kAnimationFrameRate = 30.0f;
+/// Where a start time beyond the animation's length is put, as a share of it.
+constexpr float kLastMoment = 0.99999f;
+
+Ogre::Camera* viewportCamera() {
+    OvRenderDevice* device = OvRenderDevice::getSingletonPtr();
+    Ogre::Viewport* viewport = device ? device->getViewport() : nullptr;
+    return viewport ? viewport->getCamera() : nullptr;
+}
+
+/// Whether the renderer's camera finds the model's sphere wholly outside the view. Nothing is culled without the
+/// renderer.
+bool culledOut(const RkAvatar& model, Ogre::SceneNode& node) {
+    const CCameraMgr* cameras = CCameraMgr::Instance();
+    if (!cameras)
+        return false;
+    Ogre::Vector3 centre;
+    float radius = 0.0f;
+    if (model.GetBoundingSphere(centre, radius)) {
+        centre += node._getDerivedPosition();
+        radius *= node._getDerivedScale().y;
+    } else {
+        centre = node._getDerivedPosition() + Ogre::Vector3(0.0f, kDefaultSphereLift, 0.0f);
+        radius = kDefaultSphereRadius;
+    }
+    return cameras->IsCullingOut(centre, radius);
+}
+
+/// Where a new group's animation starts: at random on a frame of its play speed, or at the start time.
+float startTime(const OvGroupResource& resource, float length, float requested) {
+    if (resource.randomStart && requested == 0.0f) {
+        const int frames =
+            static_cast<int>(length * static_cast<float>(static_cast<int>(resource.playSpeed * kAnimationFrameRate)));
+        return frames > 0 ? length * static_cast<float>(std::rand() % frames) / static_cast<float>(frames) : 0.0f;
+    }
+    return requested > length ? length * kLastMoment : requested;
+}
+
+} // namespace
+
+void OvScene::advanceGroupAnimationTime(float timeStep) {
+    const Ogre::Camera* camera = viewportCamera();
+    if (!camera)
+        return;
+    // A far clip distance of 0 is Ogre's infinite one.
+    const float farDistance = camera->getFarClipDistance();
+    const float farSquared = farDistance > 0.0f ? farDistance * farDistance : std::numeric_limits<float>::infinity();
+    // By index: a group's animation may not touch the list, but the list is the scene's to change.
+    for (size_t i = 0; i < m_groups.size(); ++i) {
+        auto* group = static_cast<OvGroup*>(m_groups[i]);
+        Ogre::SceneNode* node = group ? group->getSceneNode() : nullptr;
+        if (node && node->isInSceneGraph())
+            advanceGroup(*group, *node, timeStep, farSquared);
+    }
+}
+
+void OvScene::advanceGroup(OvGroup& group, Ogre::SceneNode& node, float timeStep, float farSquared) {
+    if (group.getFadeInLevel() < 1.0f)
+        group.updateFadeIn(timeStep);
+    RkAvatar* model = group.getRkAvatar();
+    if (!group.hasAnimation() || group.getPauseAnimation() || !model)
+        return;
+    if (m_mainRolePos.x < 0.0f) {
+        group.advanceAnimationTime(timeStep, true);
+        return;
+    }
+    if (node._getDerivedPosition().squaredDistance(m_mainRolePos) >= farSquared && !inScenarioMode())
+        return;
+    if (group.getUserString() == kDecorUserString) {
+        group.advanceAnimationTime(timeStep, true);
+        return;
+    }
+    const bool culled = culledOut(*model, node);
+    group.SetCullOut(culled);
+    group.advanceAnimationTime(timeStep, group.isVisible() && !culled);
+}
+
+void OvScene::_resetGroupAnimation(const Ogre::SharedPtr<OvGroupResource>& resource, OvGroup* group,
+                                   float requestedStart) {
+    if (!group || !group->getRkAvatar())
+        return;
+    group->setHasAnimation(false);
+    if (!resource || resource->name.empty())
+        return;
+    const char* extension = resource->animationType == OvGroupResource::kSkeletalAnimation ? ".skl"
+                            : resource->animationType == OvGroupResource::kFileAnimation   ? ".anim"
+                                                                                           : nullptr;
+    CMeshMgr* meshes = CMeshMgr::Instance();
+    if (!extension || !meshes)
+        return;
+    const String baseName = resource->name.substr(0, resource->name.find('.'));
+    const Ogre::SkeletonPtr skeleton = meshes->FindSkeletonPtr(baseName + extension, true, false);
+    if (!skeleton || skeleton->getNumAnimations() == 0)
+        return;
+    const float length = skeleton->getAnimation(0)->getLength();
+    group->resetAnimation(skeleton, baseName, resource->animationLoop, startTime(*resource, length, requestedStart));
+}
+
+} // namespace OrvelEngine
