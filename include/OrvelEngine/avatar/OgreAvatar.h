@@ -6,6 +6,7 @@
 
 #include <rk/render/IRkAvatarOwner.h>
 
+#include <OgreBlendMode.h>
 #include <OgreColourValue.h>
 #include <OgreQuaternion.h>
 #include <OgreSharedPtr.h>
