@@ -29,7 +29,7 @@ bool boundsSphere(OvCharacter& owner, OvAvatar& avatar, Ogre::Vector3& centre, f
     const OvCharacterDesc* desc = owner.getDesc();
     if (!desc)
         return false;
-    centre = avatar.getSceneNode()->_getDerivedPositionUpdated() + desc->BoundsCenter;
+    centre = avatar.getSceneNode()->_getDerivedPosition() + desc->BoundsCenter;
     radius = desc->BoundingRadius;
     return true;
 }

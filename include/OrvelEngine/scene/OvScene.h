@@ -379,6 +379,8 @@ private:
     /// Whether a cut-scene is playing on this scene.
     bool inScenarioMode() const;
     void advanceGroup(OvGroup& group, Ogre::SceneNode& node, float timeStep, float farSquared);
+    /// Tests the avatar's sphere against the view and tells its model the result.
+    bool avatarCulled(OvAvatar& avatar);
 
     std::array<float, 2> m_objectScreenRatioCulling{70.0f, 0.015f};
     std::array<int, 2> m_objectScreenRatioCullingState{0, 0};
