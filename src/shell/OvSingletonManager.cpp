@@ -3,6 +3,7 @@
 #include "OrvelEngine/avatar/OvAvatarAppearanceManager.h"
 #include "OrvelEngine/character/OvCharacterManager.h"
 #include "OrvelEngine/character/OvCharacterMotionManager.h"
+#include "OrvelEngine/effect/OvEffectExSystem.h"
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
 #include "OrvelEngine/scene/group/OvGroupResourceManager.h"
 
@@ -26,6 +27,7 @@ void OvSingletonManager::initializeSingletons(OvRenderDevice*, OvAudioDevice*) {
     m_characterMotionMgr = create<OvCharacterMotionManager>();
     m_characterMgr = create<OvCharacterManager>();
     m_miniResDependceMgr = create<OvMiniResDependceManager>();
+    m_effectSystem = create<OvEffectExSystem>();
 }
 
 void OvSingletonManager::finalizeSingletons() {
