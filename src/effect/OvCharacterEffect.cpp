@@ -6,8 +6,8 @@
 
 #include "data/TextParse.h"
 
-#include <rk/effects/OrvelEffect.h>
 #include <rk/audio/OvAudioDevice.h>
+#include <rk/effects/OrvelEffect.h>
 
 #include <OgreStringConverter.h>
 
@@ -52,8 +52,8 @@ void OvCharacterEffect::PlaySoundA(OvScene* scene) {
     if (!m_desc || m_desc->SoundFile.empty() || !scene || !scene->getAudioDevice())
         return;
     const Ogre::Vector3& at = m_desc->Self ? m_srcBindPos : m_destBindPos;
-    scene->getAudioDevice()->playSoundDirect(m_desc->SoundFile, /*loop=*/false, /*positional=*/true,
-                                             kSoundMinDistance, kSoundMaxDistance, at.x, at.y, at.z, kSoundPriority);
+    scene->getAudioDevice()->playSoundDirect(m_desc->SoundFile, /*loop=*/false, /*positional=*/true, kSoundMinDistance,
+                                             kSoundMaxDistance, at.x, at.y, at.z, kSoundPriority);
 }
 
 } // namespace OrvelEngine

@@ -115,8 +115,7 @@ OrvelEffect::IEffect* OvEffectExSystem::Create(const String& templateName, Ogre:
 
 OvSceneEffectExObj* OvEffectExSystem::CreateSceneEffect(OvScene*, Ogre::SceneNode* node, const String& templateName,
                                                         bool f1) {
-    OrvelEffect::IEffect* effect =
-        Create(templateName, node, OrvelEffect::ET_SCENE, f1, false, false, false, false);
+    OrvelEffect::IEffect* effect = Create(templateName, node, OrvelEffect::ET_SCENE, f1, false, false, false, false);
     if (!effect)
         return nullptr;
     effect->SetSceneEffect(false);

@@ -111,9 +111,8 @@ void OvEffectTrackParabola::init(const Ogre::Vector3& src, const Ogre::Vector3& 
     m_flightTime = speed > 0.0f ? src.distance(dst) / speed : 0.0f;
     m_verticalSpeed = std::tan(Ogre::Degree(angle).valueRadians()) * speed;
     m_verticalAcceleration =
-        m_flightTime > 0.0f
-            ? ((dst.y - src.y) - m_flightTime * m_verticalSpeed) * 2.0f / (m_flightTime * m_flightTime)
-            : 0.0f;
+        m_flightTime > 0.0f ? ((dst.y - src.y) - m_flightTime * m_verticalSpeed) * 2.0f / (m_flightTime * m_flightTime)
+                            : 0.0f;
     m_startHeight = src.y;
     m_elapsed = 0.0f;
 }
@@ -128,8 +127,7 @@ bool OvEffectTrackParabola::update(const Ogre::Vector3& current, const Ogre::Vec
     out.y = current.y;
     const float rest = dt - std::max(0.0f, m_elapsed - m_flightTime);
     if (rest > 0.0f)
-        out.y = m_startHeight + m_verticalSpeed * m_elapsed +
-                0.5f * m_verticalAcceleration * m_elapsed * m_elapsed;
+        out.y = m_startHeight + m_verticalSpeed * m_elapsed + 0.5f * m_verticalAcceleration * m_elapsed * m_elapsed;
     m_currentPosition = out;
     // Past the flight time by more than a step, the effect has landed wherever the target went.
     if (rest < 0.0f)

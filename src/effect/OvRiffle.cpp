@@ -81,8 +81,7 @@ bool OvRiffle::createEffect(Ogre::SceneNode* node, unsigned int id, OvEffectHand
     String baseName, extension;
     Ogre::StringUtil::splitBaseFilename(desc->File, baseName, extension);
     Ogre::StringUtil::toLowerCase(baseName);
-    into = OvEffectHandle(
-        system->Create(baseName, node, OrvelEffect::ET_CHARACTER, false, false, false, false, false));
+    into = OvEffectHandle(system->Create(baseName, node, OrvelEffect::ET_CHARACTER, false, false, false, false, false));
     return !into.empty();
 }
 

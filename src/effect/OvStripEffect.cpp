@@ -140,8 +140,8 @@ void OvStripEffect::_updateManualObject() {
 void OvStripEffect::writeSlash(CManualObject& slash) {
     if (slash.getNumSections() > 0)
         slash.beginUpdate(0);
-    const float fade = m_fadeCounter > 0 ? static_cast<float>(m_fadeCounter) / static_cast<float>(m_controlCount)
-                                         : 1.0f;
+    const float fade =
+        m_fadeCounter > 0 ? static_cast<float>(m_fadeCounter) / static_cast<float>(m_controlCount) : 1.0f;
     const float last = static_cast<float>(m_smoothedCount - 1);
     for (int j = 0; j < m_smoothedCount; ++j) {
         const float t = 1.0f - static_cast<float>(j) / last;

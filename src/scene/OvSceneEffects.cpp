@@ -135,10 +135,9 @@ void OvScene::_resetGroupEffectEx(const Ogre::SharedPtr<OvGroupResource>& resour
         if (!node)
             node = group->getSceneNode();
         const auto bone = group->getBoneTagNodes().find(effect.boneName);
-        OvSceneEffectExObj* object =
-            createEffectEx(baseNameOf(effect.fileName), node,
-                           bone == group->getBoneTagNodes().end() ? nullptr : bone->second, effect.flag, true, false,
-                           true, nullptr, false);
+        OvSceneEffectExObj* object = createEffectEx(baseNameOf(effect.fileName), node,
+                                                    bone == group->getBoneTagNodes().end() ? nullptr : bone->second,
+                                                    effect.flag, true, false, true, nullptr, false);
         if (!object)
             continue;
         group->addEffectEx(object);

@@ -38,9 +38,8 @@ void EffectManager::Update(float dt) {
     applyLevelOfDetail();
 }
 
-IEffect* EffectManager::CreateEffect(const String& templateName, EEffectType type, bool unlimited,
-                                     bool sourceIsPlayer, bool targetIsPlayer, bool important, bool,
-                                     bool playerOwned) {
+IEffect* EffectManager::CreateEffect(const String& templateName, EEffectType type, bool unlimited, bool sourceIsPlayer,
+                                     bool targetIsPlayer, bool important, bool, bool playerOwned) {
     if (!m_sceneManager || !m_enabled)
         return nullptr;
     const bool players = sourceIsPlayer || targetIsPlayer || playerOwned;
@@ -270,8 +269,8 @@ void EffectManager::applyLevelOfDetail() {
     std::nth_element(m_lodDistances.begin(), kept, m_lodDistances.end());
     const float farthest = *kept;
     for (const auto& effect : m_live)
-        effect->setLodHidden(subject(*effect) && effect->GetWorldPosition().squaredDistance(m_playerPosition) >
-                                                     farthest);
+        effect->setLodHidden(subject(*effect) &&
+                             effect->GetWorldPosition().squaredDistance(m_playerPosition) > farthest);
 }
 
 } // namespace OrvelEffect

@@ -1,7 +1,7 @@
 #include "EffectTemplate.h"
 
-#include <OgreLogManager.h>
 #include <OgreIteratorWrapper.h>
+#include <OgreLogManager.h>
 #include <OgreMovableObject.h>
 #include <OgreParticleSystemManager.h>
 #include <OgreResourceGroupManager.h>
@@ -81,8 +81,9 @@ bool parseEffectTemplate(const String& text, EffectTemplate& out, String& error)
         const String::size_type comment = line.find('#');
         if (comment != String::npos)
             line.resize(comment);
+        // Ogre splits a blank line into one empty word.
         const std::vector<String> words = Ogre::StringUtil::split(line, " \t\r");
-        if (words.empty())
+        if (words.empty() || words[0].empty())
             continue;
         if (!readLine(words, read)) {
             error = "line " + std::to_string(number) + " does not read";
