@@ -4,6 +4,7 @@
 #include "OrvelEngine/character/OvCharacterManager.h"
 #include "OrvelEngine/character/OvCharacterMotionManager.h"
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
+#include "OrvelEngine/scene/camera/OvCameraShockManager.h"
 #include "OrvelEngine/scene/group/OvGroupResourceManager.h"
 
 namespace OrvelEngine {
@@ -25,6 +26,7 @@ void OvSingletonManager::initializeSingletons(OvRenderDevice*, OvAudioDevice*) {
     m_avatarAppearanceMgr = create<OvAvatarAppearanceManager>();
     m_characterMotionMgr = create<OvCharacterMotionManager>();
     m_characterMgr = create<OvCharacterManager>();
+    m_cameraShockMgr = create<OvCameraShockManager>();
     m_miniResDependceMgr = create<OvMiniResDependceManager>();
 }
 
