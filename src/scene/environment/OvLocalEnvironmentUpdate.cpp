@@ -173,11 +173,12 @@ void OvLocalEnvironment::placeRain(const LocalWeatherStruct& region) {
     Ogre::Vector3 centre = region.box.getCenter();
     if (terrainOf(m_scene))
         centre.y = m_scene->getTerrainHeight(centre.x, centre.z, /*exact=*/false);
-    Ogre::Vector3 low = region.box.getMinimum();
-    Ogre::Vector3 high = region.box.getMaximum();
-    low.y = high.y = 0.0f;
+    // The radius of the region's ground rectangle about its own centre, halved: measured about the world's origin,
+    // as a box's bounding radius is, a region far from it would rain over a far wider circle.
+    Ogre::Vector3 halfSize = region.box.getHalfSize();
+    halfSize.y = 0.0f;
     rain->SetPosition(centre);
-    rain->SetRadius(Ogre::Math::boundingRadiusFromAABB(Ogre::AxisAlignedBox(low, high)) * 0.5f);
+    rain->SetRadius(Ogre::Math::boundingRadiusFromAABB(Ogre::AxisAlignedBox(-halfSize, halfSize)) * 0.5f);
     rain->SetDensity(kRegionRainDensity);
 }
 

@@ -12,7 +12,13 @@ std::unique_ptr<WeatherEffect> WeatherEffect::create(Ogre::SceneManager& sceneMa
         Ogre::LogManager::getSingleton().logWarning("weather effect " + effectName + " has no particle template");
         return nullptr;
     }
-    Ogre::ParticleSystem* particles = sceneManager.createParticleSystem(name, effectName);
+    Ogre::ParticleSystem* particles = nullptr;
+    try {
+        particles = sceneManager.createParticleSystem(name, effectName);
+    } catch (const Ogre::Exception& failure) {
+        Ogre::LogManager::getSingleton().logWarning("weather effect " + effectName + ": " + failure.getDescription());
+        return nullptr;
+    }
     node.attachObject(particles);
     return std::unique_ptr<WeatherEffect>(new WeatherEffect(sceneManager, *particles));
 }

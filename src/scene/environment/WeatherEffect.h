@@ -12,7 +12,7 @@ namespace OrvelEngine::environment {
 class WeatherEffect {
 public:
     /// The effect `effectName` on the node, as the object `name` (unique in the scene manager). Null, with a log
-    /// line, when there is no particle template of that name.
+    /// line, when there is no particle template of that name or Ogre cannot make it.
     static std::unique_ptr<WeatherEffect> create(Ogre::SceneManager& sceneManager, const String& effectName,
                                                  const String& name, Ogre::SceneNode& node);
     ~WeatherEffect();
