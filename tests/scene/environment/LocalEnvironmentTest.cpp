@@ -9,6 +9,7 @@
 #include <rk/terrain/OvTerrainSceneManager.h>
 
 #include <OgreException.h>
+#include <OgreMovableObject.h>
 #include <OgreParticleSystemManager.h>
 
 #include <gtest/gtest.h>
