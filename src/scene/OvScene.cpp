@@ -1,5 +1,6 @@
 #include "OrvelEngine/scene/OvScene.h"
 
+#include "OrvelEngine/scenario/OvScenarioController.h"
 #include "OrvelEngine/shell/OvRenderDevice.h"
 
 #include <rk/terrain/OvTerrainSceneManager.h>
@@ -28,6 +29,9 @@ OvScene::OvScene(const String& sceneName, const String& sceneManagerType, OvAudi
         // The scene relies on the manager searching its graph for what a camera sees.
         m_sceneManager->setFindVisibleObjects(true);
         m_rootNode = m_sceneManager->getRootSceneNode();
+        m_scenarioController = std::make_unique<OvScenarioController>();
+        m_scenarioController->setScene(this);
+        m_scenarioController->setCurrCamera(nullptr);
     } catch (...) {
         m_root->destroySceneManager(m_sceneManager);
         throw;
@@ -35,6 +39,8 @@ OvScene::OvScene(const String& sceneName, const String& sceneManagerType, OvAudi
 }
 
 OvScene::~OvScene() {
+    // The cut-scene's cast is made of this scene's objects: it goes first, through the scene.
+    m_scenarioController.reset();
     if (Ogre::OvTerrainSceneManager* ground = terrain()) {
         ground->shutdown();
         ground->setOwnerScene(nullptr);

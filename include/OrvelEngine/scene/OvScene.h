@@ -38,6 +38,7 @@ class OvLine;
 class OvLogicObj;
 class OvSceneDesc;
 class OvSceneListener;
+class OvScenarioController;
 class OvTimerObj;
 class OvWireBox;
 
@@ -99,8 +100,9 @@ public:
     /// environment sound can be made). Throws what Ogre throws for an unknown type; a constructor that throws
     /// leaves no scene manager behind.
     OvScene(const String& sceneName, const String& sceneManagerType, OvAudioDevice* audioDevice);
-    /// Destroys every object (timers first), forgets the cameras it lent the render device's viewport, and
-    /// destroys the scene manager.
+    /// Destroys the cut-scene player (with the cast of a cut-scene in play, which gives its camera back), then every
+    /// object (timers first); forgets the cameras it lent the render device's viewport, and destroys the scene
+    /// manager.
     virtual ~OvScene();
     OvScene(const OvScene&) = delete;
     OvScene& operator=(const OvScene&) = delete;
@@ -173,6 +175,8 @@ public:
     Ogre::SceneManager* getSceneMgr() { return m_sceneManager; }
     Ogre::SceneNode* getRootNode() { return m_rootNode; }
     OvAudioDevice* getAudioDevice() { return m_audioDevice; }
+    /// The scene's cut-scene player; lives as long as the scene.
+    OvScenarioController* getScenarioController() { return m_scenarioController.get(); }
     /// Kept for the host; the engine never calls it.
     OvSceneListener* getListener() { return m_listener; }
     void setListener(OvSceneListener* listener) { m_listener = listener; }
@@ -373,6 +377,7 @@ private:
     Ogre::SceneManager* m_sceneManager = nullptr;
     Ogre::SceneNode* m_rootNode = nullptr;
     OvSceneListener* m_listener = nullptr;
+    std::unique_ptr<OvScenarioController> m_scenarioController;
 
     /// The scene's objects by kind; the name maps below only look up.
     std::array<OwnedObjects, SceneObjType::Count> m_owned;
