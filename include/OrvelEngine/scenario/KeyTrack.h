@@ -83,13 +83,14 @@ public:
         if (m_states.size() < 2)
             return std::nullopt;
         if (m_ascending) {
-            // Times grow with the index: the pair ends at the first state whose time reaches t.
-            const auto end = strictUpper
-                                 ? std::upper_bound(m_states.begin(), m_states.end(), t,
-                                                    [](float time, const State& s) { return time < timeOf(s); })
-                                 : std::lower_bound(m_states.begin(), m_states.end(), t,
-                                                    [](const State& s, float time) { return timeOf(s) < time; });
-            if (end == m_states.begin() || end == m_states.end())
+            // Times grow with the index: the pair ends at the first later state whose time reaches t.
+            const auto second = m_states.begin() + 1;
+            const auto end = strictUpper ? std::upper_bound(second, m_states.end(), t,
+                                                            [](float time, const State& s) { return time < timeOf(s); })
+                                         : std::lower_bound(second, m_states.end(), t, [](const State& s, float time) {
+                                               return timeOf(s) < time;
+                                           });
+            if (end == m_states.end() || timeOf(*(end - 1)) > t)
                 return std::nullopt;
             return static_cast<std::size_t>(end - m_states.begin()) - 1;
         }
