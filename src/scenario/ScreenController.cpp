@@ -42,6 +42,12 @@ void ScreenController::reset() {
         m_callback->setScreenFade(kFadeKind, m_startAlpha);
         m_callback->setScreenBackground("");
     }
+    // A cut-scene that switched the old-movie look on does not leave the scene in it.
+    if (m_oldMovieSwitched) {
+        m_oldMovieSwitched = false;
+        if (CBasaltEngine* engine = CBasaltEngine::Instance())
+            engine->SetOldMovie(false);
+    }
     m_fades.clear();
     m_tips.clear();
     m_backgrounds.clear();
@@ -87,9 +93,11 @@ void ScreenController::updateScreenBgChangeTrack(float time) {
 }
 
 void ScreenController::updateOldMovieTrack(float time) {
-    sweepEvents(m_oldMovie, m_oldMovieMark, time, [](const KeyState<bool>& state) {
-        if (CBasaltEngine* engine = CBasaltEngine::Instance())
+    sweepEvents(m_oldMovie, m_oldMovieMark, time, [this](const KeyState<bool>& state) {
+        if (CBasaltEngine* engine = CBasaltEngine::Instance()) {
             engine->SetOldMovie(state.value);
+            m_oldMovieSwitched = true;
+        }
         return true;
     });
 }

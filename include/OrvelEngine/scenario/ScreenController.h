@@ -52,7 +52,8 @@ public:
     void addScreenBgChangeState(unsigned int frame, const String& file);
     void addOldMovieState(unsigned int frame, bool on);
 
-    /// Sends the start fade and clears the background; empties the script.
+    /// Sends the start fade, clears the background and switches off an old-movie look that this track switched;
+    /// empties the script.
     void reset();
     /// Plays the play time (seconds); the delta and the clamp flag are not read.
     void updateTimePosition(float delta, float time, bool clamp);
@@ -78,6 +79,8 @@ private:
     SweepMark m_tipMark;
     SweepMark m_backgroundMark;
     SweepMark m_oldMovieMark;
+    /// Whether this track switched the renderer's old-movie look since the last reset.
+    bool m_oldMovieSwitched = false;
 };
 
 } // namespace OrvelEngine
