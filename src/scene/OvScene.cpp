@@ -1,5 +1,6 @@
 #include "OrvelEngine/scene/OvScene.h"
 
+#include "OrvelEngine/avatar/OvAvatarLoader.h"
 #include "OrvelEngine/scenario/OvScenarioController.h"
 #include "OrvelEngine/shell/OvRenderDevice.h"
 
@@ -46,6 +47,8 @@ OvScene::~OvScene() {
         ground->setOwnerScene(nullptr);
     }
     deleteAllObjs();
+    if (OvAvatarLoader* loader = OvAvatarLoader::getSingletonPtr())
+        loader->destroyScene(this);
 
     // The viewport outlives the scene: it must not keep showing a camera that goes with the scene manager.
     OvRenderDevice* device = OvRenderDevice::getSingletonPtr();
