@@ -102,6 +102,8 @@ Ogre::SkeletonPtr makeSkeleton(const std::string& name) {
 /// One box per bone, each vertex bound to its bone.
 void writeMesh(const std::filesystem::path& file, const std::string& skeletonName, const Ogre::SkeletonPtr& skeleton) {
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual("crowd export", Ogre::RGN_DEFAULT);
+    // Loaded, so that removing it frees what it holds.
+    mesh->load();
     mesh->setSkeletonName(skeletonName);
     Ogre::SubMesh* sub = mesh->createSubMesh();
     sub->setMaterialName("Crowd/Cloth");
@@ -370,6 +372,7 @@ void BM_PlainFrame(benchmark::State& state) {
     camera->setPosition(kRowLength * kSpacing / 2, 25.0f, 30.0f);
     camera->lookAt(kRowLength * kSpacing / 2, 0.0f, -10.0f);
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual("crowd plain", Ogre::RGN_DEFAULT);
+    mesh->load();
     {
         Ogre::DataStreamPtr stream = Ogre::ResourceGroupManager::getSingleton().openResource("crowd_body.mdl");
         Ogre::MeshSerializer().importMesh(stream, mesh.get());
