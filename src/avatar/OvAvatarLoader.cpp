@@ -150,17 +150,13 @@ bool OvAvatarLoader::loadAvatarResources(const OvAvatarAppearance& appearance, c
     if (cmd.resources.empty() || !scene)
         return true;
     cmd.appearance = appearance;
-    {
-        // The map is read by the worker's processing only through the command's own copy, but destroyScene
-        // takes this lock for it.
-        std::lock_guard<std::mutex> guard(m_processingLock);
-        ActiveScene& active = m_activeScenes[cmd.sceneName];
-        if (active.scene != scene || active.ticket == 0) {
-            active.scene = scene;
-            active.ticket = m_nextTicket++;
-        }
-        cmd.sceneTicket = active.ticket;
+    // Only the host thread uses the map; a scene made again under a name gets a new activation.
+    ActiveScene& active = m_activeScenes[cmd.sceneName];
+    if (active.scene != scene || active.ticket == 0) {
+        active.scene = scene;
+        active.ticket = m_nextTicket++;
     }
+    cmd.sceneTicket = active.ticket;
     _addLoadingCommand(cmd);
     return false;
 }
@@ -198,15 +194,15 @@ void OvAvatarLoader::loadSkeletons(const String& avatarName, OvScene* scene) {
     Ogre::SkeletonPtr skeleton = meshes->FindSkeletonPtr(avatarName + ".skl", true, false);
     if (!skeleton)
         return;
-    // The model takes each animation from the file of its motion when it first plays it; reading and building
-    // those files now keeps that step off the frame that starts the motion.
+    if (meshes->HasAnimationSources(skeleton))
+        return;
     std::vector<String> files;
     for (const auto& [id, motion] : motions->getMotionMap(avatarName))
         for (const OvMotionAnimation& animation : motion.Animations)
             if (!animation.File.empty())
                 files.push_back(skeletonFileOf(animation.File));
     for (const String& file : files)
-        meshes->FindSkeletonPtr(file, true, false);
+        meshes->AddAnimationSource(skeleton, file);
 }
 
 void OvAvatarLoader::destroyScene(OvScene* scene) {

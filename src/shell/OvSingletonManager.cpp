@@ -5,7 +5,9 @@
 #include "OrvelEngine/avatar/OvAvatarManager.h"
 #include "OrvelEngine/character/OvCharacterManager.h"
 #include "OrvelEngine/character/OvCharacterMotionManager.h"
+#include "OrvelEngine/effect/OvEffectExSystem.h"
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
+#include "OrvelEngine/scene/camera/OvCameraShockManager.h"
 #include "OrvelEngine/scene/group/OvGroupResourceManager.h"
 
 namespace OrvelEngine {
@@ -29,9 +31,11 @@ void OvSingletonManager::initializeSingletons(OvRenderDevice*, OvAudioDevice*) {
     m_characterMotionMgr = create<OvCharacterMotionManager>();
     m_avatarAnimationMgr = create<OvAvatarAnimationManager>();
     m_characterMgr = create<OvCharacterManager>();
+    m_cameraShockMgr = create<OvCameraShockManager>();
     m_avatarLoader = create<OvAvatarLoader>();
     m_avatarMgr = create<OvAvatarManager>();
     m_miniResDependceMgr = create<OvMiniResDependceManager>();
+    m_effectSystem = create<OvEffectExSystem>();
 }
 
 void OvSingletonManager::finalizeSingletons() {

@@ -1,9 +1,12 @@
 // Avatars dressed, animated and drawn in a scene.
 #include "AvatarFixture.h"
+#include "ModelFactory.h"
 
 #include <OrvelEngine/avatar/OgreAvatar.h>
 #include <OrvelEngine/avatar/OvAvatarManager.h>
+#include <OrvelEngine/character/OvCharacterMotionManager.h>
 
+#include <rk/render/CMeshMgr.h>
 #include <rk/render/RkAnimation.h>
 #include <rk/render/RkAvatar.h>
 #include <rk/render/RkEntity.h>
@@ -244,6 +247,22 @@ TEST_F(AvatarTest, CulledAndHiddenAvatarsKeepTheirClockOnceAFrame) {
     scene->advanceAnimationTime(0.25f);
     EXPECT_FALSE(behind->IsCullOut());
     EXPECT_NEAR(handHeight(behind), kHandRest + 0.75f, 1e-3f);
+}
+
+TEST_F(AvatarTest, MotionFilesGiveTheSkeletonTheirAnimationsWhenTheAvatarIsMade) {
+    rktest::writeRig(content.path() / "hero_jump.skl", "jump", 1.0f, 2.0f);
+    CMeshMgr::Instance()->_refreshFileIndex();
+    OvCharacterMotion jump;
+    jump.Name = "jump";
+    jump.Animations.push_back({"Hero_Jump.Skeleton", "jump"});
+    OvCharacterMotionManager::getSingleton().addMotion("Hero", 7, jump);
+
+    OvAvatar* hero = placeHero("hero", dressed(), {0, 0, 0});
+    ASSERT_TRUE(loaded({hero}));
+    play(hero, "jump", false);
+    hero->advanceAnimationTime(0.5f, true);
+    EXPECT_EQ(hero->getAnimationName(), "jump");
+    EXPECT_NEAR(handHeight(hero), kHandRest + 1.0f, 1e-3f);
 }
 
 TEST_F(AvatarTest, SkeletonFilesNameTheModelAndThePlaceholderLoadsNoSkeleton) {

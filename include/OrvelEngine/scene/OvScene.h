@@ -36,11 +36,16 @@ class OvExtraLightObj;
 class OvGroup;
 class OvGroupResource;
 class OvSceneNodeResource;
+class OvCombinationMgr;
 class OvLine;
+class OvLocalEnvironment;
 class OvLogicObj;
 class OvSceneDesc;
+class OvSceneEffectExObj;
 class OvSceneListener;
+class OvScenarioController;
 class OvTimerObj;
+class OvWeatherSys;
 class OvWireBox;
 
 /// A scene record the host reads from a scene file. The scene reads only these four fields; the arrays are
@@ -71,6 +76,23 @@ struct OV_EXPORT SceneMod {
     int logicCount = 0;
 };
 
+/// One effect the scene started, in the order started.
+struct OV_EXPORT SSceneEffect {
+    /// The node the effect was started on.
+    Ogre::SceneNode* node = nullptr;
+    Ogre::Bone* bone = nullptr;
+    /// The group the effect was started for; null for none.
+    OvGroup* group = nullptr;
+    /// Owned by the list.
+    OvSceneEffectExObj* effectObj = nullptr;
+    /// The first, fourth and third flag given to createEffectEx.
+    bool flag1 = false;
+    bool flag4 = false;
+    bool flag3 = false;
+    float scaleBias = 1.0f;
+    float depthBias = 0.0f;
+};
+
 /// One loaded scene. It owns an Ogre scene manager (and through it the scene graph) and every scene object that
 /// its factories create or that the host hands to addObj; it keeps one name map per object kind (SceneObjType),
 /// a uid map, unique node names and the groups in creation order. The name and uid maps only look up: an object
@@ -93,16 +115,20 @@ public:
     static constexpr const char* kImportParentNode = "RootNode";
     /// Value of getObjectScreenRatio when the object sits at the camera or the view has no size.
     static constexpr float kScreenRatioAtCamera = 99999.0f;
+    /// The weather file every scene reads its weather types from, through the resource groups.
+    static constexpr const char* kWeatherFile = "weather.xml";
     /// Near clip distance of the cameras the scene creates, in world units.
     static constexpr float kCameraNearClip = 0.5f;
 
     /// Creates the scene manager named `sceneName` of the type `sceneManagerType` (empty: Ogre's generic one); a
-    /// terrain scene manager is told that this scene owns it. `audioDevice` is borrowed and may be null (then no
-    /// environment sound can be made). Throws what Ogre throws for an unknown type; a constructor that throws
+    /// terrain scene manager is told that this scene owns it. Then makes the scene's local environment, its weather
+    /// system (with the types of kWeatherFile) and its combination manager. `audioDevice` is borrowed and may be null
+    /// (then no environment sound can be made). Throws what Ogre throws for an unknown type; a constructor that throws
     /// leaves no scene manager behind.
     OvScene(const String& sceneName, const String& sceneManagerType, OvAudioDevice* audioDevice);
-    /// Destroys every object (timers first), forgets the cameras it lent the render device's viewport, and
-    /// destroys the scene manager.
+    /// Destroys the cut-scene player (with the cast of a cut-scene in play, which gives its camera back), the
+    /// combinations, the weather and the local environment, then every object (timers first); forgets the cameras it
+    /// lent the render device's viewport, and destroys the scene manager.
     virtual ~OvScene();
     OvScene(const OvScene&) = delete;
     OvScene& operator=(const OvScene&) = delete;
@@ -175,6 +201,12 @@ public:
     Ogre::SceneManager* getSceneMgr() { return m_sceneManager; }
     Ogre::SceneNode* getRootNode() { return m_rootNode; }
     OvAudioDevice* getAudioDevice() { return m_audioDevice; }
+    /// Owned by the scene, for its life.
+    OvLocalEnvironment* getLocalEnvironment() { return m_localEnvironment.get(); }
+    OvWeatherSys* getWeatherSys() { return m_weatherSys.get(); }
+    OvCombinationMgr* getCombinationMgr() { return m_combinationMgr.get(); }
+    /// The scene's cut-scene player; lives as long as the scene.
+    OvScenarioController* getScenarioController() { return m_scenarioController.get(); }
     /// Kept for the host; the engine never calls it.
     OvSceneListener* getListener() { return m_listener; }
     void setListener(OvSceneListener* listener) { m_listener = listener; }
@@ -253,9 +285,37 @@ public:
     OvAvatar* createAvatar(const String& name, const String& skeletonFile, const OvAvatarAppearance& appearance,
                            const String& parentName, bool unused, int miniId, bool updateNow);
 
+    // Effects started in the scene, each with its scene object (owned by the effect list).
+
+    using EffectList = std::vector<SSceneEffect>;
+    /// An effect of the template `effectName` on `node` (null: the root node), with its scene object, recorded
+    /// with the bone, the group and the flags. The fifth flag goes to the effect library; the second is not read.
+    /// Null, and nothing recorded, when the effect system makes no effect.
+    OvSceneEffectExObj* createEffectEx(const String& effectName, Ogre::SceneNode* node, Ogre::Bone* bone, bool flag1,
+                                       bool flag2, bool flag3, bool flag4, OvGroup* group, bool flag5);
+    /// Ends the effect and deletes the object of every entry of that object (or node), and drops the entries.
+    void deleteEffectEx(OvSceneEffectExObj* object, bool unused);
+    void deleteEffectEx(Ogre::SceneNode* node, bool unused);
+    /// The same for the first entry of that object whose group is `group` or null; nothing when there is none.
+    void deleteEffectByGroupEx(OvSceneEffectExObj* object, OvGroup* group, bool unused);
+    /// Drops every entry; the effects run on and the objects are the caller's.
+    void deleteAllEffectEx();
+    EffectList& getEffectListEx() { return m_effectList; }
+    void _resetGroupEffectScaleBiasEx(OvSceneEffectExObj* object, float bias);
+    void _resetGroupEffectDepthBiasEx(OvSceneEffectExObj* object, float bias);
+    /// Starts the resource's effects on the group: those whose file ends in "efx2", on the node and bone they
+    /// name.
+    void _resetGroupEffectEx(const Ogre::SharedPtr<OvGroupResource>& resource, OvGroup* group);
+    /// One hidden-in-game group per effect entry of the record, named after its path, placed, turned and scaled
+    /// from it under the node "RootNode" (or the root), with the effect started on it. A null record imports
+    /// nothing.
+    void createSceneEffectEx(const SceneMod* record);
+
     /// One logic object per logic entry of the record ("LogicObj-<n>"), placed, boxed and named from it. The texts
     /// are read within their fixed length. A null record imports nothing.
     void _loadLogicObjs(const SceneMod* record);
+    /// Turns on each weather of the terrain's weather list, in list order. Nothing on a scene without terrain.
+    void _loadWeatherSet();
 
     // Frame update, done only when the host asks.
 
@@ -361,7 +421,7 @@ private:
     std::unique_ptr<OvGroup> buildGroup(const Ogre::SharedPtr<OvGroupResource>& resource, const String& name,
                                         const String& parentName, bool resetAnimation);
     /// What every placed group takes from its resource once it has its node and model.
-    void finishGroup(OvGroup& group, const OvGroupResource& resource, bool resetAnimation);
+    void finishGroup(OvGroup& group, const OvGroupResource& resource, bool resetAnimation, bool startEffects);
     /// One node of a group's tree: under the group's node named by the resource's parent name when there is one,
     /// named `name` (empty: a unique name), entered in the group's child nodes, placed as the resource says.
     Ogre::SceneNode* createResourceNode(const OvSceneNodeResource& resource, Ogre::SceneNode* parent,
@@ -374,6 +434,8 @@ private:
                                       const String& name, OvGroup* group);
     /// The node of that name when the scene manager has one, else the root node.
     Ogre::SceneNode* resolveParent(const String& parentName);
+    /// Destroys the combination manager, the weather system and the local environment, in this order.
+    void dropEnvironment();
     /// The scene manager as a terrain scene manager; null for any other.
     Ogre::OvTerrainSceneManager* terrain() const;
     /// Whether a cut-scene is playing on this scene.
@@ -391,6 +453,12 @@ private:
     Ogre::SceneManager* m_sceneManager = nullptr;
     Ogre::SceneNode* m_rootNode = nullptr;
     OvSceneListener* m_listener = nullptr;
+    std::unique_ptr<OvLocalEnvironment> m_localEnvironment;
+    std::unique_ptr<OvWeatherSys> m_weatherSys;
+    std::unique_ptr<OvScenarioController> m_scenarioController;
+
+    /// Ends an entry's effect and deletes its object.
+    void destroyEffectEntry(const SSceneEffect& entry);
 
     /// The scene's objects by kind; the name maps below only look up.
     std::array<OwnedObjects, SceneObjType::Count> m_owned;
@@ -400,6 +468,7 @@ private:
     std::map<String, Ogre::SceneNode*> m_namedNodes;
     /// Every registered group, in creation order.
     std::vector<OvSceneObj*> m_groups;
+    EffectList m_effectList;
 
     int m_effectQualityMode = 0;
     float m_avatarMipmapBias = 0.0f;
@@ -409,6 +478,7 @@ private:
     mutable std::mutex m_uidLock;
     Ogre::Camera* m_defaultCamera = nullptr;
     bool m_allEffectsVisible = true;
+    std::unique_ptr<OvCombinationMgr> m_combinationMgr;
     float m_defaultCameraFovy = 45.0f;
     float m_targetCameraFovy = 45.0f;
 };
