@@ -24,6 +24,7 @@ using namespace OrvelEngine;
 namespace {
 
 using avatartest::AvatarFixture;
+using avatartest::finishLoads;
 using avatartest::kFist;
 using avatartest::kHat;
 
