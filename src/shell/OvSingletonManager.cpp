@@ -5,6 +5,7 @@
 #include "OrvelEngine/avatar/OvAvatarManager.h"
 #include "OrvelEngine/character/OvCharacterManager.h"
 #include "OrvelEngine/character/OvCharacterMotionManager.h"
+#include "OrvelEngine/effect/OvEffectExSystem.h"
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
 #include "OrvelEngine/scene/group/OvGroupResourceManager.h"
 
@@ -32,6 +33,7 @@ void OvSingletonManager::initializeSingletons(OvRenderDevice*, OvAudioDevice*) {
     m_avatarLoader = create<OvAvatarLoader>();
     m_avatarMgr = create<OvAvatarManager>();
     m_miniResDependceMgr = create<OvMiniResDependceManager>();
+    m_effectSystem = create<OvEffectExSystem>();
 }
 
 void OvSingletonManager::finalizeSingletons() {
