@@ -6,6 +6,7 @@
 #include <OrvelEngine/avatar/OvAvatarLoader.h>
 #include <OrvelEngine/avatar/OvAvatarManager.h>
 
+#include <rk/render/CTexMgr.h>
 #include <rk/render/RkAvatar.h>
 #include <rk/render/RkRender.h>
 
@@ -13,6 +14,9 @@
 #include <OgreMaterialManager.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace OrvelEngine;
 
@@ -92,6 +96,26 @@ TEST_F(AvatarLoader, ATextureIsQueuedOnceAndADeletedAvatarIsNotFinished) {
     ASSERT_TRUE(finishLoads([&] { return stays->isLoaded(); }));
     EXPECT_EQ(loader().getLoadingQueueSize(), 0u);
     EXPECT_EQ(loader().getLoadedQueueSize(), 0u);
+}
+
+TEST_F(AvatarLoader, ATextureWaitingForTheHostIsNotLoadedAgain) {
+    const auto loadedWithoutHost = [](std::size_t commands) {
+        // Waits for the worker alone: the host's step is not taken.
+        for (int i = 0; i < 1000 && loader().getLoadedQueueSize() < commands; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return loader().getLoadedQueueSize() == commands;
+    };
+    loader().loadTextureResource("green.png", true);
+    ASSERT_TRUE(loadedWithoutHost(1));
+    // The same file again, then another: the worker serves them in order, so once the other one waits, the
+    // repeated one has been passed over.
+    loader().loadTextureResource("green.png", true);
+    loader().loadTextureResource("white.png", true);
+    ASSERT_TRUE(loadedWithoutHost(2));
+    EXPECT_EQ(loader().getLoadingQueueSize(), 0u);
+    loader().update();
+    EXPECT_EQ(loader().getLoadedQueueSize(), 0u);
+    EXPECT_TRUE(CTexMgr::Instance()->UpdateEffectDefaultTex("green.png", nullptr, false)) << "made by the host step";
 }
 
 /// The loader with the renderer on an Ogre root without a render system: no window and no thread but the
