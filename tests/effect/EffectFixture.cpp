@@ -33,10 +33,6 @@ void EffectFixture::SetUp() {
     EngineFixture::SetUp();
     ASSERT_TRUE(startEngine());
     ASSERT_NE(effects().GetEffectManager(), nullptr);
-    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create("Test/SparkMaterial", Ogre::RGN_DEFAULT);
-    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
-    pass->setLightingEnabled(false);
-    pass->setDepthCheckEnabled(false);
     content.write("spark.particle", kParticles);
     content.write("spark.efx2", "system Test/Spark\n");
     content.write("flash.efx2", "# a short hit\nlife 0.5\nlinger 0.2\nattack 1\nsystem Test/Spark 0 1 0\n");
@@ -45,6 +41,15 @@ void EffectFixture::SetUp() {
     content.write("broken.efx2", "life soon\nsystem Test/Spark\n");
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
     groups.addResourceLocation(content.path().string(), "FileSystem", kGroup);
+    // A particle script finds its material in its own resource group.
+    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create("Test/SparkMaterial", kGroup);
+    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+    // Red whatever the lights.
+    pass->setLightingEnabled(true);
+    pass->setAmbient(Ogre::ColourValue::Black);
+    pass->setDiffuse(Ogre::ColourValue::Black);
+    pass->setSelfIllumination(Ogre::ColourValue::Red);
+    pass->setDepthCheckEnabled(false);
     groups.initialiseResourceGroup(kGroup);
     scene = std::make_unique<OrvelEngine::OvScene>("effects", "", nullptr);
     effects().SetScene(scene.get());

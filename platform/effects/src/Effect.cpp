@@ -98,10 +98,13 @@ void Effect::advance(float dt, const ITerrainHeightGetter* heights) {
             end();
         return;
     }
-    // Particles only die while they are drawn: the linger time bounds the wait.
+    // Particles only die while they are drawn: the linger time bounds the wait, and what is left then goes.
     m_lingerAge += dt;
-    if (m_lingerAge >= m_template.linger || !particlesLeft())
+    if (m_lingerAge >= m_template.linger || !particlesLeft()) {
         m_state = State::Ended;
+        for (Ogre::ParticleSystem* particles : m_systems)
+            particles->clear();
+    }
 }
 
 void Effect::end() {
