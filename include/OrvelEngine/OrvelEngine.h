@@ -2,8 +2,12 @@
 // Every public header of the engine.
 
 #include "OrvelEngine/OvPrerequisites.h"
+#include "OrvelEngine/avatar/OgreAvatar.h"
+#include "OrvelEngine/avatar/OvAvatar.h"
 #include "OrvelEngine/avatar/OvAvatarAppearance.h"
 #include "OrvelEngine/avatar/OvAvatarAppearanceManager.h"
+#include "OrvelEngine/avatar/OvAvatarLoader.h"
+#include "OrvelEngine/avatar/OvAvatarManager.h"
 #include "OrvelEngine/avatar/OvNameOrder.h"
 #include "OrvelEngine/character/OvCharacterDesc.h"
 #include "OrvelEngine/character/OvCharacterManager.h"

@@ -1,5 +1,6 @@
 #include "OrvelEngine/scene/OvScene.h"
 
+#include "OrvelEngine/avatar/OvAvatarLoader.h"
 #include "OrvelEngine/effect/OvEffectExSystem.h"
 #include "OrvelEngine/scene/object/OvSceneEffectExObj.h"
 #include "OrvelEngine/shell/OvRenderDevice.h"
@@ -54,6 +55,8 @@ OvScene::~OvScene() {
     m_effectList.clear();
     if (effects && effects->GetScene() == this)
         effects->SetScene(nullptr);
+    if (OvAvatarLoader* loader = OvAvatarLoader::getSingletonPtr())
+        loader->destroyScene(this);
 
     // The viewport outlives the scene: it must not keep showing a camera that goes with the scene manager.
     OvRenderDevice* device = OvRenderDevice::getSingletonPtr();

@@ -1,6 +1,8 @@
 #include "OrvelEngine/shell/OvSingletonManager.h"
 
 #include "OrvelEngine/avatar/OvAvatarAppearanceManager.h"
+#include "OrvelEngine/avatar/OvAvatarLoader.h"
+#include "OrvelEngine/avatar/OvAvatarManager.h"
 #include "OrvelEngine/character/OvCharacterManager.h"
 #include "OrvelEngine/character/OvCharacterMotionManager.h"
 #include "OrvelEngine/effect/OvEffectExSystem.h"
@@ -22,10 +24,14 @@ void OvSingletonManager::initializeSingletons(OvRenderDevice*, OvAudioDevice*) {
     // motion-event listener), camera-shock manager, avatar loader (starts its thread), avatar loader depends
     // (opens the launcher link), avatar manager, mini-resource dependence manager, effect system (its library is
     // loaded later, once the render device is up).
+    m_animationMgr = create<OvAnimationManager>();
     m_groupResourceMgr = create<OvGroupResourceManager>();
     m_avatarAppearanceMgr = create<OvAvatarAppearanceManager>();
     m_characterMotionMgr = create<OvCharacterMotionManager>();
+    m_avatarAnimationMgr = create<OvAvatarAnimationManager>();
     m_characterMgr = create<OvCharacterManager>();
+    m_avatarLoader = create<OvAvatarLoader>();
+    m_avatarMgr = create<OvAvatarManager>();
     m_miniResDependceMgr = create<OvMiniResDependceManager>();
     m_effectSystem = create<OvEffectExSystem>();
 }

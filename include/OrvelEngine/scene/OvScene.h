@@ -25,6 +25,8 @@ class OvTerrainSceneManager;
 namespace OrvelEngine {
 
 class OvAudioDevice;
+class OvAvatar;
+class OvAvatarAppearance;
 class OvCharacter;
 class OvDecalFan;
 class OvDecalPlane;
@@ -262,6 +264,13 @@ public:
     void setAllEffectVisible(bool visible);
     bool getAllEffectVisible() const { return m_allEffectsVisible; }
 
+    /// An avatar on its own node under the parent, with the skeleton of `skeletonFile` (its extension replaced by
+    /// ".skl", lower-cased; none for an empty name or the placeholder "dummy_mons"), its appearance not applied
+    /// unless `updateNow`. The avatar's motion animations are linked to its skeleton. The fifth argument is not
+    /// read; `miniId` is the placeholder-avatar id of the launcher link.
+    OvAvatar* createAvatar(const String& name, const String& skeletonFile, const OvAvatarAppearance& appearance,
+                           const String& parentName, bool unused, int miniId, bool updateNow);
+
     // Effects started in the scene, each with its scene object (owned by the effect list).
 
     using EffectList = std::vector<SSceneEffect>;
@@ -298,6 +307,13 @@ public:
     /// the main role than the camera's far clip distance are left alone, groups outside the camera's view are
     /// advanced as not visible. Nothing without a camera on the render device's viewport.
     void advanceGroupAnimationTime(float timeStep);
+    /// Advances the avatars by a time step in seconds: first those of characters, then the others. Avatars outside
+    /// the camera's view are told they are culled and advanced as not visible. Nothing without a camera on the
+    /// render device's viewport.
+    void advanceAnimationTime(float timeStep);
+    /// One of those two passes: `ownedPass` takes the avatars of characters, else the others. Hidden avatars are
+    /// advanced as not visible in both.
+    void advanceAvatarAnimationTime(float timeStep, bool ownedPass);
     /// Draws the decals for the camera: shadows, then planes, then fans, each kind in name order.
     void Render_Decals(Ogre::Camera& camera);
 
@@ -316,8 +332,8 @@ public:
     /// object sits at the camera. The object must be attached to a node.
     float getObjectScreenRatio(const Ogre::MovableObject* object, const Ogre::Camera* camera);
 
-    /// Stored for avatars.
-    void setAvatarMipmapBias(float bias) { m_avatarMipmapBias = bias; }
+    /// Stored, and handed to every avatar.
+    void setAvatarMipmapBias(float bias);
     /// Stored, and handed to every registered group.
     void setGroupMipmapBias(float bias);
     /// Shows or hides every registered group.
@@ -407,6 +423,8 @@ private:
     /// Whether a cut-scene is playing on this scene.
     bool inScenarioMode() const;
     void advanceGroup(OvGroup& group, Ogre::SceneNode& node, float timeStep, float farSquared);
+    /// Tests the avatar's sphere against the view and tells its model the result.
+    bool avatarCulled(OvAvatar& avatar);
 
     std::array<float, 2> m_objectScreenRatioCulling{70.0f, 0.015f};
     std::array<int, 2> m_objectScreenRatioCullingState{0, 0};
