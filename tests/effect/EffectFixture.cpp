@@ -29,10 +29,7 @@ const char* const kParticles = R"(particle_system Test/Spark
 
 } // namespace
 
-void EffectFixture::SetUp() {
-    EngineFixture::SetUp();
-    ASSERT_TRUE(startEngine());
-    ASSERT_NE(effects().GetEffectManager(), nullptr);
+void addEffectContent(rktest::ScratchDir& content, const char* group) {
     content.write("spark.particle", kParticles);
     content.write("spark.efx2", "system Test/Spark\n");
     content.write("flash.efx2", "# a short hit\nlife 0.5\nlinger 0.2\nattack 1\nsystem Test/Spark 0 1 0\n");
@@ -40,9 +37,9 @@ void EffectFixture::SetUp() {
     content.write("twin.efx2", "system Test/Spark -1 0 0\nsystem Test/Spark 1 0 0 2\n");
     content.write("broken.efx2", "life soon\nsystem Test/Spark\n");
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
-    groups.addResourceLocation(content.path().string(), "FileSystem", kGroup);
+    groups.addResourceLocation(content.path().string(), "FileSystem", group);
     // A particle script finds its material in its own resource group.
-    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create("Test/SparkMaterial", kGroup);
+    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create("Test/SparkMaterial", group);
     Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
     // Red whatever the lights.
     pass->setLightingEnabled(true);
@@ -50,7 +47,14 @@ void EffectFixture::SetUp() {
     pass->setDiffuse(Ogre::ColourValue::Black);
     pass->setSelfIllumination(Ogre::ColourValue::Red);
     pass->setDepthCheckEnabled(false);
-    groups.initialiseResourceGroup(kGroup);
+    groups.initialiseResourceGroup(group);
+}
+
+void EffectFixture::SetUp() {
+    EngineFixture::SetUp();
+    ASSERT_TRUE(startEngine());
+    ASSERT_NE(effects().GetEffectManager(), nullptr);
+    addEffectContent(content, kGroup);
     scene = std::make_unique<OrvelEngine::OvScene>("effects", "", nullptr);
     effects().SetScene(scene.get());
 }
