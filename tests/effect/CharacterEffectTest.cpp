@@ -3,7 +3,10 @@
 #include "CharacterWorld.h"
 #include "EffectFixture.h"
 
+#include <OrvelEngine/avatar/OvAvatar.h>
 #include <OrvelEngine/character/OvCharacter.h>
+#include <OrvelEngine/character/OvCharacterMotionEvent.h>
+#include <OrvelEngine/character/OvCharacterMotionEventListener.h>
 #include <OrvelEngine/effect/OvCharacterEffect.h>
 #include <OrvelEngine/effect/OvEffectExSystem.h>
 
@@ -38,7 +41,7 @@ enum Desc : unsigned int {
 const char* const kDescriptions = R"(<Efxs>
   <Efx Id="1" File="Spark.efx2" TargetBind="1" Follow="1"/>
   <Efx Id="2" File="spark.efx2" SrcBind="1" Follow="1" Self="1"/>
-  <Efx Id="3" File="spark.efx2" SrcBind="1" TargetBind="1" Follow="2" FaceTarget="2" OnHitTriggerEfx="4"
+  <Efx Id="3" File="slow.efx2" SrcBind="1" TargetBind="1" Follow="2" FaceTarget="2" OnHitTriggerEfx="4"
        OnHitTriggerEfxSpeed="40"/>
   <Efx Id="4" File="spark.efx2" SrcBind="1" TargetBind="1" Follow="2" Link="1"/>
   <Efx Id="5" File="spark.efx2" SrcBind="1" TargetBind="1" Length="2" FaceTarget="2" Self="1"/>
@@ -257,6 +260,43 @@ TEST_F(CharacterEffects, ANewTableOrAReleaseLeavesNoEffectPointingIntoTheOldOne)
     EXPECT_EQ(effects().GetCharacterEffectCount(), 0);
     EXPECT_EQ(between(kBolt, 20.0f), nullptr);
     ASSERT_TRUE(effects().Initial());
+}
+
+} // namespace
+
+namespace {
+
+using MotionEvents = CharacterEffects;
+
+TEST_F(MotionEvents, APlayEffectExEventStartsASkillEffectOnlyForAShownCharacterInView) {
+    OvCharacterMotionEventListener* listener = manager().getMotionEventListener();
+    ASSERT_NE(listener, nullptr) << "made by the singleton manager and lent to the character manager";
+    OvMotionEventPlayEffectEx event;
+    event.Efx2ID = kFollowSource;
+    listener->onMotionEvent(caster, &event, nullptr, 30.0f);
+    ASSERT_EQ(effects().GetCharacterEffectCount(), 1);
+
+    caster->getAvatar()->setVisible(false);
+    listener->onMotionEvent(caster, &event, nullptr, 30.0f);
+    EXPECT_EQ(effects().GetCharacterEffectCount(), 1) << "a hidden avatar fires nothing";
+    caster->getAvatar()->setVisible(true);
+
+    // Out of the camera's view.
+    caster->setPosition(Ogre::Vector3(8, ground(8, 200), 200), true);
+    listener->onMotionEvent(caster, &event, nullptr, 30.0f);
+    EXPECT_EQ(effects().GetCharacterEffectCount(), 1);
+
+    event.Efx2ID = 999;
+    caster->setPosition(Ogre::Vector3(2, ground(2, 2), 2), true);
+    listener->onMotionEvent(caster, &event, nullptr, 30.0f);
+    EXPECT_EQ(effects().GetCharacterEffectCount(), 1) << "no such description";
+}
+
+TEST_F(MotionEvents, ACameraFovyEventOfTheMainCharacterSetsTheTargetFieldOfView) {
+    OvMotionEventCameraFovy event;
+    event.Fovy = 60.0f;
+    manager().getMotionEventListener()->onMotionEvent(caster, &event, nullptr, 30.0f);
+    EXPECT_FLOAT_EQ(scene->getDefaultCameraTargetFovy(), 60.0f);
 }
 
 } // namespace

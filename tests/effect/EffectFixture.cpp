@@ -25,6 +25,17 @@ const char* const kParticles = R"(particle_system Test/Spark
         colour 1 0 0
     }
 }
+particle_system Test/Slow
+{
+    material Test/SparkMaterial
+    quota 100
+    emitter Point
+    {
+        emission_rate 60
+        time_to_live 100
+        velocity 0
+    }
+}
 )";
 
 } // namespace
@@ -36,6 +47,7 @@ void addEffectContent(rktest::ScratchDir& content, const char* group) {
     content.write("ground.efx2", "snap ground\nsystem Test/Spark\n");
     content.write("twin.efx2", "system Test/Spark -1 0 0\nsystem Test/Spark 1 0 0 2\n");
     content.write("broken.efx2", "life soon\nsystem Test/Spark\n");
+    content.write("slow.efx2", "system Test/Slow\n");
     auto& groups = Ogre::ResourceGroupManager::getSingleton();
     groups.addResourceLocation(content.path().string(), "FileSystem", group);
     // A particle script finds its material in its own resource group.
