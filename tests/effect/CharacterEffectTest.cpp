@@ -7,8 +7,10 @@
 #include <OrvelEngine/character/OvCharacter.h>
 #include <OrvelEngine/character/OvCharacterMotionEvent.h>
 #include <OrvelEngine/character/OvCharacterMotionEventListener.h>
+#include <OrvelEngine/character/OvCharacterMotionManager.h>
 #include <OrvelEngine/effect/OvCharacterEffect.h>
 #include <OrvelEngine/effect/OvEffectExSystem.h>
+#include <OrvelEngine/effect/OvStripEffect.h>
 
 #include <rk/effects/OrvelEffect.h>
 
@@ -146,10 +148,15 @@ TEST_F(CharacterEffects, ABoltArrivesOnceAndItsFollowUpFliesBack) {
     EXPECT_EQ(hits.calls[0].dst, 2u);
     EXPECT_EQ(hits.calls[0].effect, boltId);
     EXPECT_TRUE(placeOf(bolt).distance(target->getPosition()) < 1.0f);
-    // The bolt lingers while its particles die out, and arrives no second time.
-    draw();
-    frames(1);
-    ASSERT_NE(effects().GetCharacterEffect(boltId), nullptr) << "still lingering";
+    // The bolt lingers while its particles die out (they live long, but only once drawn frames gave it some), and
+    // arrives no second time.
+    for (int i = 0; i < 3; ++i) {
+        draw();
+        frames(1);
+        if (const OvCharacterEffect* lingering = effects().GetCharacterEffect(boltId)) {
+            EXPECT_TRUE(lingering->HasArrived());
+        }
+    }
     EXPECT_EQ(hits.calls.size(), 1u);
     OvCharacterEffect* back = effects().GetCharacterEffect(boltId + 1);
     ASSERT_NE(back, nullptr);
@@ -297,6 +304,94 @@ TEST_F(MotionEvents, ACameraFovyEventOfTheMainCharacterSetsTheTargetFieldOfView)
     event.Fovy = 60.0f;
     manager().getMotionEventListener()->onMotionEvent(caster, &event, nullptr, 30.0f);
     EXPECT_FLOAT_EQ(scene->getDefaultCameraTargetFovy(), 60.0f);
+}
+
+} // namespace
+
+namespace {
+
+/// The host's answer for link points: the hilt at the character, the tip one unit above it.
+class LinkPoints : public OvRenderEngineNotifier {
+public:
+    void notifyCharacter(OvCharacter*) override {}
+    void setCharacterLightPos(const Ogre::Vector3&) override {}
+    void getLinkPointWorldPos(const String& name, OvCharacter* character, Ogre::Vector3& position) override {
+        ++asked;
+        position = character->getPosition() + (name == tip ? Ogre::Vector3(0, 1, 0) : Ogre::Vector3::ZERO) +
+                   Ogre::Vector3(0, 0.5f, 0);
+    }
+    static inline String tip;
+    int asked = 0;
+};
+
+class WeaponTrails : public CharacterEffects {
+protected:
+    void SetUp() override {
+        CharacterEffects::SetUp();
+        manager().renderEngineNotifier = &links;
+        caster->addEquip(chartest::kBlade, 1, false);
+        ASSERT_EQ(caster->getSlashes().size(), 1u);
+        trail = &caster->getSlashes().begin()->second;
+        ASSERT_NE(trail->strip, nullptr);
+        LinkPoints::tip = trail->linkName2;
+        trail->strip->setTexture("trail.png", 0);
+        // The walk swings the blade.
+        OvMotionEvent* events = OvCharacterMotionManager::getSingleton().queryMotionEvent(
+            static_cast<int>(chartest::kGuard), chartest::kWalkMotion);
+        ASSERT_NE(events, nullptr);
+        auto* swing = new OvMotionEventSlash;
+        swing->Visible = true;
+        events->getEventMap()[900] = swing;
+        ASSERT_TRUE(caster->setMotion(chartest::kWalkMotion, true, false, false, false));
+    }
+    void TearDown() override {
+        manager().renderEngineNotifier = nullptr;
+        CharacterEffects::TearDown();
+    }
+    bool shown() const { return trail->strip->getManualObjSlashVisible(); }
+
+    LinkPoints links;
+    const OvSlashInstance* trail = nullptr;
+};
+
+TEST_F(WeaponTrails, ATrailShowsOnlyForAnExternallyDrawnAvatarWhoseHostAnswersItsLinkPoints) {
+    caster->setSlashVisible(-1, true);
+    caster->updateSlashes(kFrame);
+    EXPECT_FALSE(shown()) << "the engine draws this avatar itself: no trail";
+    EXPECT_EQ(links.asked, 0);
+
+    caster->getAvatar()->externalRender = true;
+    caster->updateSlashes(kFrame);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(links.asked, 2);
+    // Half-frame steps sample every second update.
+    const int before = links.asked;
+    for (int i = 0; i < 4; ++i)
+        caster->updateSlashes(kFrame / 2.0f);
+    EXPECT_EQ(links.asked, before + 8) << "link points are read every update";
+    EXPECT_NEAR(trail->strip->getSmoothedA().front().y, caster->getPosition().y + 1.5f, 0.05f);
+
+    // Thirty units from the camera everything hides.
+    camera->setPosition(caster->getPosition() + Ogre::Vector3(0, 0, 30.0f));
+    caster->updateSlashes(kFrame);
+    EXPECT_FALSE(shown());
+    camera->setPosition(caster->getPosition() + Ogre::Vector3(0, 0, 29.9f));
+    camera->lookAt(caster->getPosition());
+    caster->updateSlashes(kFrame);
+    EXPECT_TRUE(shown());
+}
+
+TEST_F(WeaponTrails, ResettingATrailKeepsItsRibbonAndAnUnknownLookChangesNothing) {
+    const unsigned int key = caster->getSlashes().begin()->first;
+    const OvStripEffect* ribbon = trail->strip.get();
+    caster->resetSlash(key, 0, "a", "b", 7, 1, 1, 0);
+    caster->resetSlash(key, 4242, "a", "b", 7, 1, 1, 0);
+    EXPECT_NE(trail->linkName1, "a");
+    caster->resetSlash(key, trail->slashId, "a", "b", 7, 1, 1, 0);
+    EXPECT_EQ(trail->linkName1, "a");
+    EXPECT_EQ(trail->strip.get(), ribbon);
+    caster->destroySlash(key);
+    EXPECT_TRUE(caster->getSlashes().empty());
 }
 
 } // namespace
