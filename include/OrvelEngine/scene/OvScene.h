@@ -338,6 +338,7 @@ public:
     float getDefaultCameraFovy() const { return m_defaultCameraFovy; }
     /// The field of view updateDefaultCameraFovy eases towards, in degrees.
     void setDefaultCameraTargetFovy(float degrees) { m_targetCameraFovy = degrees; }
+    float getDefaultCameraTargetFovy() const { return m_targetCameraFovy; }
     /// The target becomes the default field of view, and the default camera takes it at once.
     void resetDefaultCameraFovy();
     /// Eases the default camera's field of view towards the target, 15 times the time step's share a call.
