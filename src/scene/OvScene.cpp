@@ -1,10 +1,14 @@
 #include "OrvelEngine/scene/OvScene.h"
 
+#include "OrvelEngine/avatar/OvAvatarLoader.h"
+#include "OrvelEngine/effect/OvEffectExSystem.h"
 #include "OrvelEngine/scene/environment/OvCombinationMgr.h"
 #include "OrvelEngine/scene/environment/OvLocalEnvironment.h"
 #include "OrvelEngine/scene/environment/OvWeatherSys.h"
+#include "OrvelEngine/scene/object/OvSceneEffectExObj.h"
 #include "OrvelEngine/shell/OvRenderDevice.h"
 
+#include <rk/effects/OrvelEffect.h>
 #include <rk/terrain/OvTerrainSceneManager.h>
 
 #include <OgreCamera.h>
@@ -62,6 +66,19 @@ OvScene::~OvScene() {
         ground->setOwnerScene(nullptr);
     }
     deleteAllObjs();
+    // The effect list owns the objects its groups did not take with them. Their groups are gone: only the effects
+    // are touched.
+    OvEffectExSystem* effects = OvEffectExSystem::getSingletonPtr();
+    for (const SSceneEffect& entry : m_effectList) {
+        if (effects && entry.effectObj)
+            effects->Remove(entry.effectObj->GetEffectObj(), true);
+        delete entry.effectObj;
+    }
+    m_effectList.clear();
+    if (effects && effects->GetScene() == this)
+        effects->SetScene(nullptr);
+    if (OvAvatarLoader* loader = OvAvatarLoader::getSingletonPtr())
+        loader->destroyScene(this);
 
     // The viewport outlives the scene: it must not keep showing a camera that goes with the scene manager.
     OvRenderDevice* device = OvRenderDevice::getSingletonPtr();

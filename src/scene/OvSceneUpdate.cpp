@@ -1,9 +1,11 @@
-// The scene's group pass and the animation a new group starts with.
+// The scene's avatar and group passes and the animation a new group starts with.
 #include "OrvelEngine/scene/OvScene.h"
 
+#include "OrvelEngine/avatar/OvAvatar.h"
 #include "OrvelEngine/scene/group/OvGroup.h"
 #include "OrvelEngine/scene/group/OvGroupResource.h"
 #include "OrvelEngine/shell/OvRenderDevice.h"
+#include "avatar/AvatarOwner.h"
 
 #include <rk/render/CCameraMgr.h>
 #include <rk/render/CMeshMgr.h>
@@ -38,14 +40,8 @@ Ogre::Camera* viewportCamera() {
     return viewport ? viewport->getCamera() : nullptr;
 }
 
-/// Whether the renderer's camera finds the model's sphere wholly outside the view. Nothing is culled without the
-/// renderer.
-bool culledOut(const RkAvatar& model, Ogre::SceneNode& node) {
-    const CCameraMgr* cameras = CCameraMgr::Instance();
-    if (!cameras)
-        return false;
-    Ogre::Vector3 centre;
-    float radius = 0.0f;
+/// The sphere a model is tested with: its bounds around its node, or a default one above the node.
+void modelSphere(const RkAvatar& model, Ogre::SceneNode& node, Ogre::Vector3& centre, float& radius) {
     if (model.GetBoundingSphere(centre, radius)) {
         centre += node._getDerivedPosition();
         radius *= node._getDerivedScale().y;
@@ -53,7 +49,19 @@ bool culledOut(const RkAvatar& model, Ogre::SceneNode& node) {
         centre = node._getDerivedPosition() + Ogre::Vector3(0.0f, kDefaultSphereLift, 0.0f);
         radius = kDefaultSphereRadius;
     }
-    return cameras->IsCullingOut(centre, radius);
+}
+
+/// Whether the renderer's camera finds the sphere wholly outside the view. Nothing is culled without the renderer.
+bool sphereOut(const Ogre::Vector3& centre, float radius) {
+    const CCameraMgr* cameras = CCameraMgr::Instance();
+    return cameras && cameras->IsCullingOut(centre, radius);
+}
+
+bool culledOut(const RkAvatar& model, Ogre::SceneNode& node) {
+    Ogre::Vector3 centre;
+    float radius = 0.0f;
+    modelSphere(model, node, centre, radius);
+    return sphereOut(centre, radius);
 }
 
 /// Where a new group's animation starts: at random on a frame of its play speed, or at the start time.
@@ -67,6 +75,45 @@ float startTime(const OvGroupResource& resource, float length, float requested) 
 }
 
 } // namespace
+
+void OvScene::advanceAnimationTime(float timeStep) {
+    advanceAvatarAnimationTime(timeStep, true);
+    advanceAvatarAnimationTime(timeStep, false);
+}
+
+void OvScene::advanceAvatarAnimationTime(float timeStep, bool ownedPass) {
+    if (!viewportCamera())
+        return;
+    // An avatar's step only poses its model: it neither makes nor destroys scene objects.
+    for (const auto& [name, object] : m_objects[SceneObjType::Avatar]) {
+        auto* avatar = static_cast<OvAvatar*>(object);
+        // Each avatar is advanced once a frame, in the pass of its kind, hidden or not.
+        if ((avatar->getOwner() != nullptr) != ownedPass)
+            continue;
+        if (!avatar->getVisible()) {
+            avatar->advanceAnimationTime(timeStep, false);
+            continue;
+        }
+        avatar->advanceAnimationTime(timeStep, !avatarCulled(*avatar));
+    }
+}
+
+bool OvScene::avatarCulled(OvAvatar& avatar) {
+    Ogre::SceneNode& node = *avatar.getSceneNode();
+    RkAvatar* model = avatar.getOgreAvatar()->getRkAvatar();
+    Ogre::Vector3 centre;
+    float radius = 0.0f;
+    // A character without descriptor is tested like an avatar of its own.
+    if (!avatar.getOwner() || !avatarowner::boundsSphere(*avatar.getOwner(), avatar, centre, radius)) {
+        if (!model)
+            return false;
+        modelSphere(*model, node, centre, radius);
+    }
+    const bool culled = sphereOut(centre, radius);
+    if (model)
+        model->SetCullOut(culled);
+    return culled;
+}
 
 void OvScene::advanceGroupAnimationTime(float timeStep) {
     const Ogre::Camera* camera = viewportCamera();

@@ -1,8 +1,11 @@
 #include "OrvelEngine/shell/OvSingletonManager.h"
 
 #include "OrvelEngine/avatar/OvAvatarAppearanceManager.h"
+#include "OrvelEngine/avatar/OvAvatarLoader.h"
+#include "OrvelEngine/avatar/OvAvatarManager.h"
 #include "OrvelEngine/character/OvCharacterManager.h"
 #include "OrvelEngine/character/OvCharacterMotionManager.h"
+#include "OrvelEngine/effect/OvEffectExSystem.h"
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
 #include "OrvelEngine/scene/camera/OvCameraShockManager.h"
 #include "OrvelEngine/scene/group/OvGroupResourceManager.h"
@@ -22,12 +25,17 @@ void OvSingletonManager::initializeSingletons(OvRenderDevice*, OvAudioDevice*) {
     // motion-event listener), camera-shock manager, avatar loader (starts its thread), avatar loader depends
     // (opens the launcher link), avatar manager, mini-resource dependence manager, effect system (its library is
     // loaded later, once the render device is up).
+    m_animationMgr = create<OvAnimationManager>();
     m_groupResourceMgr = create<OvGroupResourceManager>();
     m_avatarAppearanceMgr = create<OvAvatarAppearanceManager>();
     m_characterMotionMgr = create<OvCharacterMotionManager>();
+    m_avatarAnimationMgr = create<OvAvatarAnimationManager>();
     m_characterMgr = create<OvCharacterManager>();
     m_cameraShockMgr = create<OvCameraShockManager>();
+    m_avatarLoader = create<OvAvatarLoader>();
+    m_avatarMgr = create<OvAvatarManager>();
     m_miniResDependceMgr = create<OvMiniResDependceManager>();
+    m_effectSystem = create<OvEffectExSystem>();
 }
 
 void OvSingletonManager::finalizeSingletons() {

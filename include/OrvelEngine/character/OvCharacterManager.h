@@ -1,20 +1,50 @@
 #pragma once
-// The character manager: the descriptor tables of the character data files and their getters.
+// The character manager: the live characters by id, their per-frame passes and render order, and the descriptor
+// tables of the character data files with their getters.
 
 #include "OrvelEngine/character/OvCharacterDesc.h"
 
+#include <OgreIteratorWrapper.h>
 #include <OgreSingleton.h>
 
+#include <array>
 #include <map>
+#include <unordered_map>
+#include <vector>
+
+class RkAvatar;
 
 namespace OrvelEngine {
+
+class OvAvatar;
+class OvAvatarAppearance;
+class OvCharacter;
+class OvCharacterMotionEventListener;
+class OvScene;
+
+/// What the host implements to hear of characters drawn by another engine; the character manager borrows it.
+class OV_EXPORT OvRenderEngineNotifier {
+public:
+    virtual ~OvRenderEngineNotifier() = default;
+    /// A character to bring up to date; also called by the cut-scene player after each step.
+    virtual void notifyCharacter(OvCharacter* character) = 0;
+    /// Writes the world position of the character's link point `name`.
+    virtual void getLinkPointWorldPos(const String& name, OvCharacter* character, Ogre::Vector3& position) = 0;
+    /// The position of the character light.
+    virtual void setCharacterLightPos(const Ogre::Vector3& position) = 0;
+};
 
 namespace data {
 class XmlElement;
 }
 
-/// Holds the descriptor tables read from the Characters, Equipments, weapon-motion, wing-motion, Slashes and
-/// Avatars files. Created and destroyed by the singleton manager; host thread only. Not copyable.
+/// Owns the live characters by id and holds the descriptor tables read from the Characters, Equipments,
+/// weapon-motion, wing-motion, Slashes and Avatars files. Created and destroyed by the singleton manager; host
+/// thread only. Not copyable. Characters still registered when it goes are not released: the host destroys them
+/// first (destroyAllChars).
+///
+/// The per-frame passes (updateFrame, checkEvent, updateAutoPlayer, the notifiers) may create and destroy
+/// characters from inside: a character made during a pass waits for the next one, a destroyed one is skipped.
 ///
 /// Each loader takes a resource name, found through the resource groups whatever its letter case, and returns
 /// false, leaving its table as it was, when the name is empty, the file cannot be read or parsed, or its root
@@ -66,6 +96,93 @@ public:
     OvSlashDesc* getSlashDesc(unsigned int slashId);
 
     CharacterDescMap& getCharacterDescList() { return m_mapCharacterDescs; }
+
+    // Characters.
+
+    using CharMap = std::unordered_map<unsigned int, OvCharacter*>;
+    using CharIterator = Ogre::MapIterator<CharMap>;
+    using CharFactory = OvCharacter* (*)(unsigned int id, unsigned int descId, OvAvatar* avatar);
+    /// Near players tracked for their equipment effects.
+    static constexpr int kNearPlayerSlots = 4;
+    /// LOD-allowed models nearer than this many keep their full detail.
+    static constexpr int kFullDetailAvatars = 20;
+    static constexpr int kDefaultLodNum = 16;
+
+    /// Makes the kind's avatar in the scene (named avatar name + id, its appearance the kind's merged with
+    /// `extra`, applied at once or when its files are loaded), then the character through `factory` (null: a
+    /// plain OvCharacter), and registers it under `id`, replacing an entry of that id without releasing it (the
+    /// earlier character is then the caller's). Null, with nothing registered, for a kind without descriptor,
+    /// without a scene or when the scene makes no avatar.
+    OvCharacter* createChar(unsigned int id, unsigned int descId, CharFactory factory = nullptr,
+                            const OvAvatarAppearance* extra = nullptr);
+    /// Releases the character of `id` when one is registered.
+    void destroyChar(unsigned int id);
+    /// Releases every registered character.
+    void destroyAllChars();
+    /// Null for kNoCharacterId and unknown ids.
+    OvCharacter* findChar(unsigned int id);
+    /// Registers a character made elsewhere (owned from now on), replacing the entry of `id` without releasing it.
+    void addCharToMangager(unsigned int id, OvCharacter* character);
+    /// Unregisters the character (which becomes the caller's) without releasing it.
+    void removeCharToMangager(OvCharacter* character);
+    CharMap& GetCharMap() { return m_mapChars; }
+    CharIterator getCharIterator() { return CharIterator(m_mapChars.begin(), m_mapChars.end()); }
+    int getCharMapSize() const { return static_cast<int>(m_mapChars.size()); }
+    int get_m_mapChars_size() const { return getCharMapSize(); }
+    /// A character's destructor tells the manager, so that no entry and no list keeps it.
+    void _onCharDestroyed(OvCharacter* character);
+
+    /// The scene characters are made in; borrowed.
+    void setScene(OvScene* scene) { m_scene = scene; }
+    OvScene* getScene() { return m_scene; }
+    /// Borrowed; receives the motion events that fire in checkEvent.
+    void setMotionEventListener(OvCharacterMotionEventListener* listener) { m_motionEventListener = listener; }
+    OvCharacterMotionEventListener* getMotionEventListener() { return m_motionEventListener; }
+    /// The host's notifier, borrowed; the engine never sets it.
+    OvRenderEngineNotifier* renderEngineNotifier = nullptr;
+
+    // Per-frame passes, in the host's order.
+
+    /// Every character's updateFrame.
+    void updateFrame(float dt);
+    /// Every character's checkMotionEvent, but those whose descriptor id is 0.
+    void checkEvent(float dt);
+    void updateAutoPlayer();
+    /// Sorts the renderer's model list by distance to the player, models of no character last.
+    void sortRenderAvatar();
+    /// The distance order of two characters' models: nearer first, writing both render distance keys.
+    static bool avatarCompareFun(OvCharacter* a, OvCharacter* b);
+    /// Picks the characters to draw, nearest first: detail levels past kFullDetailAvatars, a budget of pets and
+    /// one of shadows. Fills the render list.
+    void sortAvatarByPos();
+    /// The characters the last sortAvatarByPos kept, nearest first.
+    const std::vector<OvCharacter*>& getRenderList() const { return m_renderList; }
+    /// The notifier's notifyCharacter for every character; nothing without notifier.
+    void notifyBasaltEngine();
+    /// The notifier's notifyCharacter for each character of the render list; nothing without notifier.
+    void notifySortBasaltEngine();
+    void SetPetLodNum(const int& count) { m_petLodNum = count; }
+    void SetShadowLodNum(const int& count) { m_shadowLodNum = count; }
+
+    /// Takes the character's id into a near-player slot: a free one, one of a character gone, or that of the
+    /// farthest when the character is nearer. False when it is already in a slot or none was taken.
+    bool _tryUpdateNearPlayer(OvCharacter* character);
+    /// Frees the slots of characters gone or whose avatar runs no effect.
+    void _clearUnreferencedPlayerID();
+    const std::array<int, kNearPlayerSlots>& getNearPlayers() const { return m_nearPlayers; }
+    int getLastNearPlayer() const { return m_lastNearPlayer; }
+    int getEvictedNearPlayer() const { return m_evictedNearPlayer; }
+
+    /// Moves the character onto an avatar of kind `descId` and back where it stood (the launcher link's
+    /// placeholder swap); see _changeCharAvatar.
+    void changeCharAvatar(unsigned int id, unsigned int descId, unsigned int motionId, bool loop);
+    /// Nothing unless the character and its avatar exist, the avatar is no placeholder, the character's kind is
+    /// not 0 and differs from `descId`, and `descId` has a descriptor whose appearance exists.
+    void _changeCharAvatar(OvCharacter* character, unsigned int descId, unsigned int motionId, bool loop);
+
+    // Operations that change nothing here.
+    void _processLoadEquipEffect(int id);
+    void _processUnloadEquipEffect(int id);
     /// Emptied by loadXMLFile; nothing in the engine fills it.
     TagPointNameMap& getTagPointNameList() { return m_mapTagPointNames; }
     EquipmentDescMap& getEquipmentDescList() { return m_mapEquipmentDescs; }
@@ -80,6 +197,16 @@ private:
     /// The "Motions" children of an "Equipment1" element into `set`; the last of them counts.
     static void parseEquipMotions(const data::XmlElement& element, OvEquipMotionDesc& set);
 
+    /// The kind's appearance merged with `extra`; false when the kind names an appearance that does not exist
+    /// and `strict` is set.
+    static bool buildAppearance(const OvCharacterDesc& desc, const OvAvatarAppearance* extra, bool strict,
+                                OvAvatarAppearance& out);
+    /// Takes the character out of the render list.
+    void forgetRendered(OvCharacter* character);
+    /// Calls `step` for every character registered when the pass starts and still registered when its turn comes.
+    template <class Step>
+    void forEachChar(Step step);
+
     CharacterDescMap m_mapCharacterDescs;
     TagPointNameMap m_mapTagPointNames;
     EquipmentDescMap m_mapEquipmentDescs;
@@ -87,6 +214,22 @@ private:
     WingMotionDescMap m_mapWingMotionDescs;
     EquipmentSpecMap m_mapEquipmentSpecs;
     SlashDescMap m_mapSlashDescs;
+
+    CharMap m_mapChars;
+    std::vector<OvCharacter*> m_renderList;
+    OvScene* m_scene = nullptr;
+    OvCharacterMotionEventListener* m_motionEventListener = nullptr;
+    int m_petLodNum = kDefaultLodNum;
+    int m_shadowLodNum = kDefaultLodNum;
+    std::array<int, kNearPlayerSlots> m_nearPlayers{-1, -1, -1, -1};
+    int m_lastNearPlayer = -1;
+    int m_evictedNearPlayer = -1;
+    /// Reused by the passes and the sort, so that a frame allocates nothing.
+    std::vector<std::pair<unsigned int, OvCharacter*>> m_passScratch;
+    std::vector<OvCharacter*> m_sortScratch;
+    int m_passDepth = 0;
+    /// Counts removals from the render list, so that a walk over it knows when to look again.
+    unsigned int m_renderListRemovals = 0;
 };
 
 } // namespace OrvelEngine

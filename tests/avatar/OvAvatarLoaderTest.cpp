@@ -1,0 +1,115 @@
+// The avatar loader: its worker's life, its queues and the commands of scenes that go.
+#include "AvatarFixture.h"
+
+#include <OrvelEngine/avatar/OgreAvatar.h>
+#include <OrvelEngine/avatar/OvAvatarLoader.h>
+
+#include <rk/render/RkAvatar.h>
+
+using namespace OrvelEngine;
+
+namespace {
+
+using avatartest::AvatarFixture;
+
+class AvatarLoader : public AvatarFixture {
+protected:
+    static OvAvatarLoader& loader() { return OvAvatarLoader::getSingleton(); }
+    static bool hasSkin(OvAvatar* avatar, int channel) {
+        auto& skins = avatar->getOgreAvatar()->getRkAvatar()->getSkinEntityMap();
+        return skins.count(channel) != 0 && skins.at(channel) != nullptr;
+    }
+    /// Host steps without the worker: nothing it has not handed over yet can arrive.
+    static void updateTimes(int times) {
+        for (int i = 0; i < times; ++i)
+            loader().update();
+    }
+};
+using AvatarLoaderThreads = AvatarLoader;
+
+TEST_F(AvatarLoader, AnAppearanceWithoutFilesIsAppliedAtOnce) {
+    OvAvatar* bare = placeHero("bare", OvAvatarAppearance(), {0, 0, 0});
+    EXPECT_TRUE(bare->isLoaded());
+    EXPECT_EQ(loader().getLoadingQueueSize(), 0u);
+}
+
+TEST_F(AvatarLoader, AFailingFileLeavesOnlyItselfOut) {
+    OvAvatarAppearance broken = skin(0, avatartest::kMissing);
+    broken.addSkin({1, avatartest::kFist});
+    content.write("damaged.mdl", "not a model");
+    broken.addSkin({2, "damaged.mdl"});
+    OvAvatar* first = placeHero("first", broken, {0, 0, 0});
+    OvAvatar* second = placeHero("second", dressed(), {1, 0, 0});
+    ASSERT_TRUE(finishLoads([&] { return first->isLoaded() && second->isLoaded(); }));
+    EXPECT_FALSE(hasSkin(first, 0));
+    EXPECT_TRUE(hasSkin(first, 1));
+    EXPECT_FALSE(hasSkin(first, 2));
+    EXPECT_TRUE(hasSkin(second, 0) && hasSkin(second, 1));
+}
+
+TEST_F(AvatarLoader, StartOnARunningLoaderStartsNoSecondWorkerAndAStopInTimeIsNeverAKill) {
+    loader().start();
+    loader().start();
+    EXPECT_TRUE(loader().isRunning());
+    ASSERT_TRUE(loader().stop(OvAvatarLoader::kWaitForever));
+    EXPECT_FALSE(loader().isRunning());
+
+    // Requests wait while no worker runs, and are served once one starts.
+    OvAvatar* waiting = placeHero("waiting", dressed(), {0, 0, 0});
+    updateTimes(3);
+    EXPECT_FALSE(waiting->isLoaded());
+    EXPECT_EQ(loader().getLoadingQueueSize(), 1u);
+    loader().start();
+    ASSERT_TRUE(finishLoads([&] { return waiting->isLoaded(); }));
+
+    // A stop that runs out of time leaves the worker to end after its pass; the next start waits for it.
+    loader().stop(0);
+    loader().start();
+    EXPECT_TRUE(loader().isRunning());
+    OvAvatar* later = placeHero("later", dressed(), {1, 0, 0});
+    ASSERT_TRUE(finishLoads([&] { return later->isLoaded(); }));
+}
+
+TEST_F(AvatarLoader, ATextureIsQueuedOnceAndADeletedAvatarIsNotFinished) {
+    ASSERT_TRUE(loader().stop(OvAvatarLoader::kWaitForever));
+    loader().loadTextureResource("green.png", true);
+    loader().loadTextureResource("green.png", true);
+    loader().loadTextureResource("white.png", false);
+    EXPECT_EQ(loader().getLoadingQueueSize(), 2u);
+
+    OvAvatar* gone = placeHero("gone", dressed(), {0, 0, 0});
+    ASSERT_TRUE(scene->deleteObj(gone));
+    OvAvatar* stays = placeHero("stays", dressed(), {1, 0, 0});
+    loader().start();
+    ASSERT_TRUE(finishLoads([&] { return stays->isLoaded(); }));
+    EXPECT_EQ(loader().getLoadingQueueSize(), 0u);
+    EXPECT_EQ(loader().getLoadedQueueSize(), 0u);
+}
+
+TEST_F(AvatarLoaderThreads, AvatarsRequestedWhileScenesAreDestroyed) {
+    // Scenes of one name come and go while the worker reads their avatars' files.
+    for (int round = 0; round < 12; ++round) {
+        auto busy = std::make_unique<OvScene>("busy", "", nullptr);
+        for (int i = 0; i < 4; ++i)
+            busy->createAvatar("a" + std::to_string(i), "hero", dressed(), "", false, 0, true);
+        loader().update();
+        if (round % 3 == 0)
+            busy->deleteObj(busy->findObj(SceneObjType::Avatar, "a0"));
+        busy.reset();
+        loader().update();
+    }
+
+    // A new scene of that name with an avatar of a name asked for before: no stale command reaches it.
+    auto fresh = std::make_unique<OvScene>("busy", "", nullptr);
+    OvAvatar* unasked = fresh->createAvatar("a1", "hero", dressed(), "", false, 0, false);
+    OvAvatar* marker = fresh->createAvatar("marker", "hero", dressed(), "", false, 0, true);
+    // The worker serves commands in order, so every earlier one has been finished or dropped by now.
+    ASSERT_TRUE(finishLoads([&] { return marker->isLoaded(); }));
+    EXPECT_FALSE(unasked->isLoaded());
+    EXPECT_EQ(loader().getLoadingQueueSize(), 0u);
+    fresh.reset();
+    loader().update();
+    EXPECT_EQ(loader().getLoadedQueueSize(), 0u);
+}
+
+} // namespace
