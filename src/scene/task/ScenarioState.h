@@ -1,17 +1,15 @@
 #pragma once
 // Whether a cut-scene has the cameras and the characters.
 
-namespace OrvelEngine {
+#include "OrvelEngine/scenario/OvScenarioController.h"
+#include "OrvelEngine/scene/OvScene.h"
 
-class OvScene;
+namespace OrvelEngine::task {
 
-namespace task {
-
-/// True while a cut-scene plays on the scene. The cut-scene player is not part of the engine yet, so no scene plays
-/// one.
-inline bool scenarioInPlay(OvScene* /*scene*/) {
-    return false;
+/// True while a cut-scene plays on the scene.
+inline bool scenarioInPlay(OvScene* scene) {
+    OvScenarioController* controller = scene ? scene->getScenarioController() : nullptr;
+    return controller && controller->isScenarioMode();
 }
 
-} // namespace task
-} // namespace OrvelEngine
+} // namespace OrvelEngine::task

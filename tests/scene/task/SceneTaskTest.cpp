@@ -3,6 +3,7 @@
 #include "SlopeScene.h"
 
 #include <OrvelEngine/character/OvCharacter.h>
+#include <OrvelEngine/scenario/OvScenarioController.h>
 #include <OrvelEngine/scene/OvScene.h>
 #include <OrvelEngine/scene/camera/OvArcCamera.h>
 #include <OrvelEngine/scene/group/OvGroup.h>
@@ -189,6 +190,30 @@ TEST_F(SceneTaskTest, TheCameraRisesAgainstASlopeAtItsMinimumDistance) {
     host.character = nullptr;
     collision.updateTask(&host, 0.1f);
     EXPECT_FLOAT_EQ(arc->getUpOffset(), up);
+}
+
+TEST_F(SceneTaskTest, ACutSceneKeepsTheCameraAndTheFadesAsTheyAre) {
+    makeScene(false);
+    OvGroup* inWay = wall("in way", Vector3(0, 0, 5));
+    arc->setLookAt(Vector3(0, 1, 0), true);
+    arc->update(0);
+    Ogre::Camera* cutCamera = scene->createCamera("cut", false);
+    scene->getScenarioController()->enterScenarioMode(cutCamera);
+    ASSERT_TRUE(scene->getScenarioController()->isScenarioMode());
+    ObjectTransparentCtrl fader;
+    CameraCollisionCtrl collision;
+    CameraLookAtCtrl lookAt;
+    for (int frame = 0; frame < 4; ++frame) {
+        fader.updateTask(&host, 0.1f);
+        collision.updateTask(&host, 0.1f);
+        lookAt.updateTask(&host, 0.1f);
+    }
+    EXPECT_FLOAT_EQ(CObjectDraw::Instance()->_sceneInst(*inWay->getRkAvatar()).getAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(arc->getDistance(), 15.0f);
+    EXPECT_EQ(arc->getLookAt(), Vector3(0, 1, 0));
+    scene->getScenarioController()->leaveScenarioMode();
+    fader.updateTask(&host, 0.2f);
+    EXPECT_LT(CObjectDraw::Instance()->_sceneInst(*inWay->getRkAvatar()).getAlpha(), 1.0f);
 }
 
 TEST_F(SceneTaskTest, TheLookAtFollowsTheCharacterOnlyWithAnAvatar) {
