@@ -62,6 +62,7 @@
 #include "OrvelEngine/scene/object/OvSceneEffectExObj.h"
 #include "OrvelEngine/scene/object/OvTimerObj.h"
 #include "OrvelEngine/scene/object/OvWireBox.h"
+#include "OrvelEngine/scene/task/SceneTask.h"
 #include "OrvelEngine/shell/OgreFrameListener.h"
 #include "OrvelEngine/shell/OgreRenderSystemListener.h"
 #include "OrvelEngine/shell/OvApplication.h"
