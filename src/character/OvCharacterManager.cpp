@@ -1,5 +1,8 @@
 #include "OrvelEngine/character/OvCharacterManager.h"
 
+#include "OrvelEngine/scenario/OvScenarioController.h"
+#include "OrvelEngine/scene/OvScene.h"
+
 template <>
 OrvelEngine::OvCharacterManager* Ogre::Singleton<OrvelEngine::OvCharacterManager>::msSingleton = nullptr;
 
@@ -24,6 +27,12 @@ OvCharacterManager& OvCharacterManager::getSingleton() {
 
 OvCharacterManager* OvCharacterManager::getSingletonPtr() {
     return msSingleton;
+}
+
+void OvCharacterManager::setScene(OvScene* scene) {
+    m_scene = scene;
+    if (scene)
+        scene->getScenarioController()->setCharacterManager(this);
 }
 
 OvCharacterDesc* OvCharacterManager::getCharacterDesc(unsigned int descId) {

@@ -3,6 +3,7 @@
 
 #include "OrvelEngine/avatar/OvAvatar.h"
 #include "OrvelEngine/character/OvCharacterDesc.h"
+#include "OrvelEngine/scenario/OvScenarioController.h"
 #include "OrvelEngine/scene/OvScene.h"
 
 #include <OgreMatrix3.h>
@@ -181,8 +182,10 @@ void OvCharacter::updateFaceDirection(float dt) {
         if (m_desc && !m_desc->FollowGround)
             orientByFacing();
     }
-    // A cut-scene drives the facing itself, and no cut-scene plays in this engine's scenes.
-    if (m_desc && m_desc->FollowGround) {
+    // A cut-scene drives the facing itself.
+    OvScene* scene = sceneOfAvatar();
+    const bool cutScene = scene && scene->getScenarioController()->isScenarioMode();
+    if (m_desc && m_desc->FollowGround && !cutScene) {
         Ogre::Radian pitch(0.0f);
         Ogre::Radian roll(0.0f);
         _calcQuaternionByTerrain(pitch, roll);
