@@ -107,7 +107,7 @@ ActorController::BOUNDRET ActorController::_getInterpolatedVisible(float time, b
 }
 
 ActorController::BOUNDRET ActorController::_getInterpolatedPosAndAction(float time, Ogre::Vector3& position,
-                                                                       unsigned int& moveMotion, bool& inAir) const {
+                                                                        unsigned int& moveMotion, bool& inAir) const {
     const TrackBound bound = blendFromStart(
         m_positions, time, m_startPosition, [](const PosState& s) { return s.position; }, vec3Interpolater, position);
     moveMotion = m_standMotion;
@@ -165,9 +165,8 @@ void ActorController::updateTimePosition(float delta, float time, bool) {
 void ActorController::setPosition(const Ogre::Vector3& position) {
     m_lastPosition = m_character->getPosition();
     Ogre::Vector3 placed = position;
-    OvScene* scene = m_scenario && m_scenario->getScenarioController()
-                         ? m_scenario->getScenarioController()->getScene()
-                         : nullptr;
+    OvScene* scene =
+        m_scenario && m_scenario->getScenarioController() ? m_scenario->getScenarioController()->getScene() : nullptr;
     if (!m_character->getAirState() && scene)
         placed.y = scene->getTerrainHeight(position.x, position.z, /*exact=*/true);
     m_character->setPosition(placed, /*stop=*/true);
@@ -266,8 +265,8 @@ void ActorController::updateTalkTrack(float time) {
     if (!owner || !node)
         return;
     // The host's camera, or the one the cut-scene drives when the host gave none.
-    Ogre::Camera* camera = owner->getCurrCamera() ? owner->getCurrCamera()
-                                                  : m_scenario->getCameraController()->getControlledCamera();
+    Ogre::Camera* camera =
+        owner->getCurrCamera() ? owner->getCurrCamera() : m_scenario->getCameraController()->getControlledCamera();
     const Ogre::Vector3 head = node->_getDerivedPosition() + Ogre::Vector3(0.0f, m_character->getHeadOffset(), 0.0f);
     m_talks.forEachInFrames(std::min(from, to), std::max(from, to), [&](const TalkState& talk) {
         if (talk.frame == m_lastTalkFrame)
