@@ -7,6 +7,7 @@
 #include "OrvelEngine/character/OvCharacterMotionManager.h"
 #include "OrvelEngine/effect/OvEffectExSystem.h"
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
+#include "OrvelEngine/scene/camera/OvCameraShockManager.h"
 #include "OrvelEngine/scene/group/OvGroupResourceManager.h"
 
 namespace OrvelEngine {
@@ -30,6 +31,7 @@ void OvSingletonManager::initializeSingletons(OvRenderDevice*, OvAudioDevice*) {
     m_characterMotionMgr = create<OvCharacterMotionManager>();
     m_avatarAnimationMgr = create<OvAvatarAnimationManager>();
     m_characterMgr = create<OvCharacterManager>();
+    m_cameraShockMgr = create<OvCameraShockManager>();
     m_avatarLoader = create<OvAvatarLoader>();
     m_avatarMgr = create<OvAvatarManager>();
     m_miniResDependceMgr = create<OvMiniResDependceManager>();
