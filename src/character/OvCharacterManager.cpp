@@ -1,8 +1,5 @@
 #include "OrvelEngine/character/OvCharacterManager.h"
 
-#include "OrvelEngine/scenario/OvScenarioController.h"
-#include "OrvelEngine/scene/OvScene.h"
-
 template <>
 OrvelEngine::OvCharacterManager* Ogre::Singleton<OrvelEngine::OvCharacterManager>::msSingleton = nullptr;
 
@@ -27,12 +24,6 @@ OvCharacterManager& OvCharacterManager::getSingleton() {
 
 OvCharacterManager* OvCharacterManager::getSingletonPtr() {
     return msSingleton;
-}
-
-void OvCharacterManager::setScene(OvScene* scene) {
-    m_scene = scene;
-    if (scene)
-        scene->getScenarioController()->setCharacterManager(this);
 }
 
 OvCharacterDesc* OvCharacterManager::getCharacterDesc(unsigned int descId) {
