@@ -15,6 +15,7 @@
 #include "OrvelEngine/character/OvCharacterMotionEvent.h"
 #include "OrvelEngine/character/OvCharacterMotionManager.h"
 #include "OrvelEngine/launcher/AvatarLoaderSocket.h"
+#include "OrvelEngine/launcher/OvAvatarLoaderDepends.h"
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
 #include "OrvelEngine/scene/OvScene.h"
 #include "OrvelEngine/scene/OvSceneObj.h"

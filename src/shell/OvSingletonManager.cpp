@@ -5,6 +5,7 @@
 #include "OrvelEngine/avatar/OvAvatarManager.h"
 #include "OrvelEngine/character/OvCharacterManager.h"
 #include "OrvelEngine/character/OvCharacterMotionManager.h"
+#include "OrvelEngine/launcher/OvAvatarLoaderDepends.h"
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
 #include "OrvelEngine/scene/group/OvGroupResourceManager.h"
 
@@ -30,6 +31,7 @@ void OvSingletonManager::initializeSingletons(OvRenderDevice*, OvAudioDevice*) {
     m_avatarAnimationMgr = create<OvAvatarAnimationManager>();
     m_characterMgr = create<OvCharacterManager>();
     m_avatarLoader = create<OvAvatarLoader>();
+    m_avatarLoaderDepends = create<OvAvatarLoaderDepends>();
     m_avatarMgr = create<OvAvatarManager>();
     m_miniResDependceMgr = create<OvMiniResDependceManager>();
 }
