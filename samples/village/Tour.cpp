@@ -2,6 +2,7 @@
 
 #include "VillageHost.h"
 
+#include <OrvelEngine/shell/OvInputDevice.h>
 #include <OrvelEngine/shell/OvRenderDevice.h>
 
 #include <OgrePixelFormat.h>
@@ -89,6 +90,30 @@ int runTour(VillageHost& host, const std::filesystem::path& dir) {
         }
     }
     return failures == 0 ? 0 : 1;
+}
+
+int runLive(VillageHost& host, const std::string& stageName) {
+    for (const auto& entry : registry()) {
+        const std::unique_ptr<Stage> stage = entry.second();
+        if (stage->name() != stageName)
+            continue;
+        std::string why;
+        if (!stage->enter(host, why)) {
+            std::cerr << "village: " << stageName << ": " << why << std::endl;
+            return 1;
+        }
+        host.onFrame = [&](float seconds) {
+            if (OIS::Keyboard* keyboard = host.getInputDevice()->getKeyboard())
+                stage->steer(*keyboard);
+            stage->update(seconds);
+        };
+        host.run();
+        host.onFrame = nullptr;
+        stage->leave(host);
+        return 0;
+    }
+    std::cerr << "village: no stage " << stageName << std::endl;
+    return 1;
 }
 
 } // namespace village

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace OIS {
+class Keyboard;
+}
+
 namespace village {
 
 class VillageHost;
@@ -33,8 +37,10 @@ public:
     virtual bool enter(VillageHost& host, std::string& why) = 0;
     /// Frames played before the picture is taken.
     virtual int frames() const { return kDefaultFrames; }
-    /// Once a frame, with the tour's fixed step in seconds.
+    /// Once a frame, with the tour's fixed step in seconds (played live: the frame's own time).
     virtual void update(float /*step*/) {}
+    /// Played live, once a frame before update: the keys held down.
+    virtual void steer(OIS::Keyboard& /*keyboard*/) {}
     /// Judges the stage from its picture. False, with the reason in `why`, on a failure.
     virtual bool check(const Picture& picture, std::string& why) = 0;
     /// Removes what enter made.
@@ -50,5 +56,9 @@ struct StageRegistration {
 /// Plays every stage, writes DIR/<stage>.png and prints "stage <name> ok" or why it failed.
 /// Returns the process's exit code: 0 when every stage passed.
 int runTour(VillageHost& host, const std::filesystem::path& dir);
+
+/// Plays the stage of that name in the window, at the real frame time and steered by the keyboard, until the window
+/// closes or Escape is pressed. Returns the process's exit code.
+int runLive(VillageHost& host, const std::string& stageName);
 
 } // namespace village

@@ -1,4 +1,5 @@
-// The village sample: `village` opens the village in a window; `village --tour DIR` plays the tour.
+// The village sample: `village` opens the village in a window, where the player walks with the keys (W, A, S, D or
+// the arrows); `village --tour DIR` plays the tour.
 #include "Tour.h"
 #include "VillageHost.h"
 
@@ -40,6 +41,5 @@ int main(int argc, char** argv) {
         return 1;
     if (!tourDir.empty())
         return village::runTour(host, tourDir);
-    host.run();
-    return 0;
+    return village::runLive(host, "characters");
 }

@@ -65,13 +65,16 @@ void OvCharacterManager::destroyChar(unsigned int id) {
 }
 
 void OvCharacterManager::destroyAllChars() {
-    CharMap doomed;
-    doomed.swap(m_mapChars);
     m_renderList.clear();
     ++m_renderListRemovals;
-    for (const auto& [id, character] : doomed)
+    // One at a time: a character listed under two ids leaves every entry when it goes, and is released once.
+    while (!m_mapChars.empty()) {
+        const auto first = m_mapChars.begin();
+        OvCharacter* character = first->second;
+        m_mapChars.erase(first);
         if (character)
             character->release();
+    }
 }
 
 OvCharacter* OvCharacterManager::findChar(unsigned int id) {
@@ -94,9 +97,8 @@ void OvCharacterManager::removeCharToMangager(OvCharacter* character) {
 }
 
 void OvCharacterManager::_onCharDestroyed(OvCharacter* character) {
-    if (const auto found = m_mapChars.find(character->getObjID());
-        found != m_mapChars.end() && found->second == character)
-        m_mapChars.erase(found);
+    for (auto entry = m_mapChars.begin(); entry != m_mapChars.end();)
+        entry = entry->second == character ? m_mapChars.erase(entry) : std::next(entry);
     forgetRendered(character);
 }
 
@@ -147,12 +149,12 @@ void OvCharacterManager::notifyBasaltEngine() {
     });
 }
 
-void OvCharacterManager::changeCharAvatar(unsigned int id, unsigned int descId, unsigned int motionId, bool blend) {
-    _changeCharAvatar(findChar(id), descId, motionId, blend);
+void OvCharacterManager::changeCharAvatar(unsigned int id, unsigned int descId, unsigned int motionId, bool loop) {
+    _changeCharAvatar(findChar(id), descId, motionId, loop);
 }
 
 void OvCharacterManager::_changeCharAvatar(OvCharacter* character, unsigned int descId, unsigned int motionId,
-                                           bool blend) {
+                                           bool loop) {
     OvAvatar* old = character ? character->getAvatar() : nullptr;
     const OvCharacterDesc* desc = getCharacterDesc(descId);
     if (!old || old->getInMiniRes() || character->getDescId() == 0 || character->getDescId() == descId || !desc ||
@@ -173,7 +175,7 @@ void OvCharacterManager::_changeCharAvatar(OvCharacter* character, unsigned int 
     character->changeAvatar(static_cast<int>(descId), avatar);
     character->setPosition(position, true);
     character->setFaceDirection(character->getFaceDirection(), true, true, false);
-    character->setMotion(motionId, blend, true, true, false);
+    character->setMotion(motionId, loop, true, true, false);
     character->startScale(desc->Scale - character->getScaleEnd(), false);
     character->setArrived(arrived);
 }

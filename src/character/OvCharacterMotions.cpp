@@ -36,7 +36,7 @@ OvMotionEvent* OvCharacter::currentMotionEvents() const {
     return motions->queryMotionEvent(m_desc->Id, static_cast<unsigned int>(m_motionId));
 }
 
-bool OvCharacter::setMotion(unsigned int motionId, bool blend, bool, bool, bool sameSkip) {
+bool OvCharacter::setMotion(unsigned int motionId, bool loop, bool, bool, bool sameSkip) {
     OvAvatar* avatar = liveAvatar();
     if (!avatar || avatar->getOgreAvatar()->getAppearance().m_mapSkins.empty() ||
         (sameSkip && static_cast<int>(motionId) == m_motionId))
@@ -59,7 +59,7 @@ bool OvCharacter::setMotion(unsigned int motionId, bool blend, bool, bool, bool 
     for (std::size_t i = 0; i < motion->Animations.size(); ++i) {
         const OvMotionAnimation& animation = motion->Animations[i];
         if (i == 0 && !overlayOnly) {
-            avatar->transferAnimation(m_charType == CharTypePlayer, animation.Name, animation.File, blend,
+            avatar->transferAnimation(m_charType == CharTypePlayer, animation.Name, animation.File, loop,
                                       kMotionBlendSeconds, true, animation.UseShortestPath, sameSkip);
             m_motionId = static_cast<int>(motionId);
         }

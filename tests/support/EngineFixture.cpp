@@ -5,17 +5,25 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace rktest {
 
 void writePluginList(const std::filesystem::path& file) {
-    std::ofstream out(file);
-    out << "PluginFolder=" << RK_OGRE_PLUGIN_DIR << "\n"
-        << "Plugin=RenderSystem_GL\n"
-        << "Plugin=Plugin_ParticleFX\n"
-        << "Plugin=Codec_STBI\n";
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
+    // Tests of one folder run side by side: each writes a file of its own and moves it into place whole, so that
+    // none reads the list half written.
+    std::filesystem::path own = file;
+    own += "." + std::to_string(::getpid());
+    {
+        std::ofstream out(own);
+        out << "PluginFolder=" << RK_OGRE_PLUGIN_DIR << "\n"
+            << "Plugin=RenderSystem_GL\n"
+            << "Plugin=Plugin_ParticleFX\n"
+            << "Plugin=Codec_STBI\n";
+        if (!out)
+            throw std::runtime_error("cannot write " + own.string());
+    }
+    std::filesystem::rename(own, file);
 }
 
 int runCommand(const std::string& command) {

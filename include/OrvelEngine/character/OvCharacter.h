@@ -118,8 +118,10 @@ public:
     /// Takes `avatar` (owned from now on) as destroyAvatar left the character, looks the kind up again, keeps the
     /// equipment map and puts on the default equipment. The old avatar is the caller's.
     virtual void changeAvatar(int descId, OvAvatar* avatar);
-    /// Plays a motion of the kind's avatar; see the motions source. False without descriptor or motion.
-    virtual bool setMotion(unsigned int motionId, bool blend, bool unused1, bool unused2, bool sameSkip);
+    /// Plays a motion of the kind's avatar, looping with `loop`, blended in from the last one for the player's own
+    /// character; with `sameSkip` a motion already playing is left alone. True, doing nothing, without avatar or
+    /// skins; false without descriptor or motion.
+    virtual bool setMotion(unsigned int motionId, bool loop, bool unused1, bool unused2, bool sameSkip);
     /// Walks towards `target` (its height is ignored) at the move speed.
     virtual void moveTo(const Ogre::Vector3& target, bool unused);
     /// One walking step; returns whether the character has arrived.

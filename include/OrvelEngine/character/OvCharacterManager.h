@@ -129,7 +129,7 @@ public:
     CharIterator getCharIterator() { return CharIterator(m_mapChars.begin(), m_mapChars.end()); }
     int getCharMapSize() const { return static_cast<int>(m_mapChars.size()); }
     int get_m_mapChars_size() const { return getCharMapSize(); }
-    /// A character's destructor tells the manager, so that no list keeps it.
+    /// A character's destructor tells the manager, so that no entry and no list keeps it.
     void _onCharDestroyed(OvCharacter* character);
 
     /// The scene characters are made in; borrowed.
@@ -175,10 +175,10 @@ public:
 
     /// Moves the character onto an avatar of kind `descId` and back where it stood (the launcher link's
     /// placeholder swap); see _changeCharAvatar.
-    void changeCharAvatar(unsigned int id, unsigned int descId, unsigned int motionId, bool blend);
+    void changeCharAvatar(unsigned int id, unsigned int descId, unsigned int motionId, bool loop);
     /// Nothing unless the character and its avatar exist, the avatar is no placeholder, the character's kind is
     /// not 0 and differs from `descId`, and `descId` has a descriptor whose appearance exists.
-    void _changeCharAvatar(OvCharacter* character, unsigned int descId, unsigned int motionId, bool blend);
+    void _changeCharAvatar(OvCharacter* character, unsigned int descId, unsigned int motionId, bool loop);
 
     // Operations that change nothing here.
     void _processLoadEquipEffect(int id);

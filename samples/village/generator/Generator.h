@@ -16,4 +16,9 @@ void writeSounds(const std::filesystem::path& folder);
 /// group file ".grp", with their materials in "village_groups.material".
 void writeGroups(const std::filesystem::path& folder);
 
+/// The villagers: the skeleton "villager.skl" (animations "idle", "walk" and "talk"), the skins "villager_body",
+/// "villager_coat", "villager_legs", "villager_head", "villager_head_long" and "villager_head_old" (".mdl"), the
+/// staff "villager_staff.mdl", their cloth textures and "village_villagers.material".
+void writeVillagers(const std::filesystem::path& folder);
+
 } // namespace village

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
         village::writeTerrain(folder);
         village::writeSounds(folder);
         village::writeGroups(folder);
+        village::writeVillagers(folder);
     } catch (const std::exception& failure) {
         std::cerr << "village_content: " << failure.what() << "\n";
         return 1;

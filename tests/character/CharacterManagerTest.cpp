@@ -1,0 +1,198 @@
+// The live characters of the manager: making them, their per-frame passes and the render order.
+#include "CharacterWorld.h"
+
+#include <OrvelEngine/avatar/OvAvatar.h>
+
+#include <rk/render/RkAvatar.h>
+#include <rk/render/RkRender.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace chartest {
+namespace {
+
+using namespace OrvelEngine;
+
+using CharacterManagerTest = CharacterWorld;
+
+/// A host's character that, on its frame, destroys another character and makes a new one.
+class Meddler : public OvCharacter {
+public:
+    using OvCharacter::OvCharacter;
+
+    static OvCharacter* make(unsigned int id, unsigned int descId, OvAvatar* avatar) {
+        return new Meddler(id, static_cast<int>(descId), avatar);
+    }
+
+    void updateFrame(float dt) override {
+        OvCharacter::updateFrame(dt);
+        ++frames;
+        OvCharacterManager& characters = OvCharacterManager::getSingleton();
+        if (spawn != 0)
+            characters.createChar(spawn, kGuard, &Meddler::make);
+        spawn = 0;
+        // The victim may be this character: nothing of it is touched afterwards.
+        characters.destroyChar(victim);
+    }
+
+    unsigned int victim = 0;
+    unsigned int spawn = 0;
+    int frames = 0;
+};
+
+/// Tells of the characters it is given; destroys one of them on the way when asked.
+class Notifier : public OvRenderEngineNotifier {
+public:
+    void notifyCharacter(OvCharacter* character) override {
+        told.push_back(character->getObjID());
+        if (destroyOnFirst != 0 && told.size() == 1)
+            OvCharacterManager::getSingleton().destroyChar(destroyOnFirst);
+    }
+    void getLinkPointWorldPos(const String&, OvCharacter*, Ogre::Vector3& position) override {
+        position = Ogre::Vector3::ZERO;
+    }
+    void setCharacterLightPos(const Ogre::Vector3&) override {}
+
+    std::vector<unsigned int> told;
+    unsigned int destroyOnFirst = 0;
+};
+
+std::vector<unsigned int> idsOf(const std::vector<OvCharacter*>& characters) {
+    std::vector<unsigned int> ids;
+    for (const OvCharacter* character : characters)
+        ids.push_back(character->getObjID());
+    return ids;
+}
+
+TEST_F(CharacterManagerTest, ACharacterIsMadeFromItsKindWithAnAvatarNamedAfterIt) {
+    OvCharacter* guard = make(7, kGuard);
+    EXPECT_EQ(guard->getAvatar()->getName(), "guard7");
+    EXPECT_EQ(guard->getAvatar()->getOriginalName(), "guard");
+    EXPECT_TRUE(modelOf(guard)->hasSkeleton());
+    EXPECT_EQ(guard->getAvatar()->getAppearance().m_mapSkins.size(), 2u);
+    EXPECT_EQ(manager().findChar(7), guard);
+
+    OvCharacter* ghost = make(8, kGhost);
+    EXPECT_TRUE(ghost->getAvatar()->getAppearance().m_mapSkins.empty());
+    EXPECT_TRUE(ghost->getAvatar()->getOriginalName().empty());
+
+    EXPECT_EQ(manager().createChar(9, 4242), nullptr);
+    manager().setScene(nullptr);
+    EXPECT_EQ(manager().createChar(9, kGuard), nullptr);
+    EXPECT_EQ(manager().findChar(9), nullptr);
+    EXPECT_EQ(manager().getCharMapSize(), 2);
+}
+
+TEST_F(CharacterManagerTest, MakingAnIdTwiceLeavesTheFirstCharacterToItsCaller) {
+    OvCharacter* first = make(7);
+    OvCharacter* second = make(7);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(manager().findChar(7), second);
+    EXPECT_EQ(manager().getCharMapSize(), 1);
+    // Releasing the first leaves the second registered; destroying the id then releases only the second.
+    first->release();
+    EXPECT_EQ(manager().findChar(7), second);
+    manager().destroyChar(7);
+    EXPECT_EQ(manager().getCharMapSize(), 0);
+
+    manager().addCharToMangager(kNoCharacterId, make(8));
+    EXPECT_EQ(manager().findChar(kNoCharacterId), nullptr);
+}
+
+TEST_F(CharacterManagerTest, CharactersMayBeMadeAndDestroyedFromInsideTheFramePasses) {
+    auto* meddler = static_cast<Meddler*>(manager().createChar(1, kGuard, &Meddler::make));
+    ASSERT_NE(meddler, nullptr);
+    for (unsigned int id = 2; id <= 6; ++id)
+        make(id);
+    meddler->victim = 4;
+    meddler->spawn = 20;
+    manager().updateFrame(0.1f);
+    EXPECT_EQ(manager().findChar(4), nullptr);
+    ASSERT_NE(manager().findChar(20), nullptr);
+    EXPECT_EQ(static_cast<Meddler*>(manager().findChar(20))->frames, 0);
+    EXPECT_EQ(meddler->frames, 1);
+
+    // The meddler destroys itself.
+    meddler->victim = 1;
+    manager().updateFrame(0.1f);
+    EXPECT_EQ(manager().findChar(1), nullptr);
+    EXPECT_EQ(static_cast<Meddler*>(manager().findChar(20))->frames, 1);
+    manager().checkEvent(0.1f);
+    EXPECT_EQ(manager().getCharMapSize(), 5);
+}
+
+class RenderOrderTest : public CharacterWorld {
+protected:
+    void SetUp() override {
+        CharacterWorld::SetUp();
+        render->SetRolePosition(Ogre::Vector3(0, 0, 0));
+    }
+
+    /// A character `distance` units along +x from the player.
+    OvCharacter* at(unsigned int id, float distance, eCharType type = CharTypeDefault) {
+        OvCharacter* character = make(id);
+        character->setPosition(Ogre::Vector3(distance, 0, 0), true);
+        character->setCharType(type);
+        return character;
+    }
+};
+
+TEST_F(RenderOrderTest, TheRenderListIsNearestFirstWithinThePetAndShadowBudgets) {
+    at(1, 4.0f, CharTypePet);
+    at(2, 1.0f, CharTypePet);
+    at(3, 3.0f, CharTypePet);
+    at(4, 2.0f);
+    OvCharacter* kept = at(5, 9.0f);
+    modelOf(kept)->SetAlwaysKeep(true);
+    OvCharacter* hidden = at(6, 0.5f);
+    hidden->setVisible(false);
+    manager().SetPetLodNum(2);
+    manager().SetShadowLodNum(2);
+    manager().sortAvatarByPos();
+
+    EXPECT_EQ(idsOf(manager().getRenderList()), (std::vector<unsigned int>{2, 4, 3, 5}));
+    EXPECT_TRUE(modelOf(manager().findChar(3))->IsPetShown());
+    EXPECT_FALSE(modelOf(manager().findChar(1))->IsPetShown());
+    EXPECT_TRUE(modelOf(manager().findChar(2))->IsCastShadow());
+    EXPECT_TRUE(modelOf(manager().findChar(4))->IsCastShadow());
+    EXPECT_FALSE(modelOf(manager().findChar(3))->IsCastShadow());
+    EXPECT_TRUE(modelOf(kept)->IsCastShadow());
+    EXPECT_FLOAT_EQ(manager().findChar(3)->getRenderDistanceKey(), 9.0f);
+
+    // A destroyed character leaves the list at once.
+    manager().destroyChar(4);
+    EXPECT_EQ(idsOf(manager().getRenderList()), (std::vector<unsigned int>{2, 3, 5}));
+}
+
+TEST_F(RenderOrderTest, TheNotifierHearsOfTheListedCharactersButNotOfOnesDestroyedOnTheWay) {
+    at(1, 1.0f);
+    at(2, 2.0f);
+    at(3, 3.0f);
+    manager().sortAvatarByPos();
+    manager().notifySortBasaltEngine();
+
+    Notifier notifier;
+    notifier.destroyOnFirst = 2;
+    manager().renderEngineNotifier = &notifier;
+    manager().notifySortBasaltEngine();
+    manager().renderEngineNotifier = nullptr;
+    EXPECT_EQ(notifier.told, (std::vector<unsigned int>{1, 3}));
+}
+
+TEST_F(RenderOrderTest, TheDistanceOrderPutsCharactersBeforeOthersAndNeedsThePlayer) {
+    OvCharacter* near = at(1, 1.0f);
+    OvCharacter* far = at(2, 5.0f);
+    EXPECT_TRUE(OvCharacterManager::avatarCompareFun(near, far));
+    EXPECT_FALSE(OvCharacterManager::avatarCompareFun(far, near));
+    EXPECT_FLOAT_EQ(far->getRenderDistanceKey(), 25.0f);
+    EXPECT_TRUE(OvCharacterManager::avatarCompareFun(far, nullptr));
+    EXPECT_FALSE(OvCharacterManager::avatarCompareFun(nullptr, far));
+    EXPECT_FALSE(OvCharacterManager::avatarCompareFun(nullptr, nullptr));
+    render->ClearRolePosition();
+    EXPECT_FALSE(OvCharacterManager::avatarCompareFun(near, far));
+    EXPECT_FALSE(OvCharacterManager::avatarCompareFun(far, near));
+}
+
+} // namespace
+} // namespace chartest
