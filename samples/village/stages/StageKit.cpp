@@ -1,0 +1,70 @@
+#include "StageKit.h"
+
+#include "VillageHost.h"
+
+#include <OrvelEngine/avatar/OvAvatarAppearanceManager.h>
+#include <OrvelEngine/character/OvCharacterManager.h>
+#include <OrvelEngine/character/OvCharacterMotionManager.h>
+#include <OrvelEngine/scene/OvScene.h>
+
+#include <rk/terrain/OvTerrainSceneManager.h>
+
+#include <OgreCamera.h>
+#include <OgreLight.h>
+#include <OgreSceneManager.h>
+
+#include <algorithm>
+
+namespace village {
+
+namespace {
+const char* const kTerrainConfig = "village.cfg";
+} // namespace
+
+std::unique_ptr<OrvelEngine::OvScene> openVillageScene(VillageHost& host, const std::string& sceneName,
+                                                       std::string& why) {
+    auto scene = std::make_unique<OrvelEngine::OvScene>(sceneName, Ogre::OvTerrainSceneManager::TYPE_NAME,
+                                                        host.getAudioDevice());
+    scene->getSceneMgr()->setWorldGeometry(kTerrainConfig);
+    if (scene->getTerrainGridSize() <= 0.0f) {
+        why = "the terrain did not load (see log/engine.log)";
+        return nullptr;
+    }
+    return scene;
+}
+
+void lightScene(Ogre::SceneManager& manager, const std::string& sunName, const Ogre::ColourValue& ambient,
+                const Ogre::Vector3& direction, const Ogre::ColourValue& sun) {
+    manager.setAmbientLight(ambient);
+    Ogre::Light* light = manager.createLight(sunName);
+    light->setType(Ogre::Light::LT_DIRECTIONAL);
+    light->setDirection(direction.normalisedCopy());
+    light->setDiffuseColour(sun);
+}
+
+bool loadCharacterTables(std::string& why) {
+    auto& looks = OrvelEngine::OvAvatarAppearanceManager::getSingleton();
+    auto& motions = OrvelEngine::OvCharacterMotionManager::getSingleton();
+    auto& characters = OrvelEngine::OvCharacterManager::getSingleton();
+    if (!looks.loadXMLFile("AvatarAppearances.xml") || !motions.loadXMLFile("AvatarMotions.xml") ||
+        !motions.loadXMLFile_Event("AvatarMotionEvent.xml") || !characters.loadXMLFile("Characters.xml") ||
+        !characters.loadXMLFile_Weapon("Equipments.xml") || !characters.loadXMLFile_WeaponMotion("WeaponMotions.xml")) {
+        why = "the character tables did not load";
+        return false;
+    }
+    return true;
+}
+
+int countPixelsNear(const Picture& picture, const Ogre::Camera& camera, const Ogre::Vector3& point, int reach,
+                    const std::function<bool(const std::uint8_t* rgb)>& pick) {
+    const Ogre::Vector3 projected = camera.getProjectionMatrix() * (camera.getViewMatrix() * point);
+    const int cx = static_cast<int>((projected.x * 0.5f + 0.5f) * static_cast<float>(picture.width));
+    const int cy = static_cast<int>((0.5f - projected.y * 0.5f) * static_cast<float>(picture.height));
+    int count = 0;
+    for (int y = std::max(0, cy - reach); y < std::min(picture.height, cy + reach); ++y)
+        for (int x = std::max(0, cx - reach); x < std::min(picture.width, cx + reach); ++x)
+            count += pick(picture.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+} // namespace village

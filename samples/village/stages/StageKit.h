@@ -1,0 +1,41 @@
+#pragma once
+// What several stages of the tour share: the village's light, the character tables, and finding colours on a
+// picture.
+
+#include "Tour.h"
+
+#include <OgreColourValue.h>
+#include <OgrePrerequisites.h>
+#include <OgreVector.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace OrvelEngine {
+class OvScene;
+}
+
+namespace village {
+
+class VillageHost;
+
+/// A scene on the village's terrain; null, with the reason in `why`, when the terrain does not load.
+std::unique_ptr<OrvelEngine::OvScene> openVillageScene(VillageHost& host, const std::string& sceneName,
+                                                       std::string& why);
+
+/// The ambient light and one sun (a directional light named `sunName`) shining along `direction`.
+void lightScene(Ogre::SceneManager& manager, const std::string& sunName, const Ogre::ColourValue& ambient,
+                const Ogre::Vector3& direction, const Ogre::ColourValue& sun);
+
+/// The appearance, motion, motion-event, character, equipment and weapon-motion tables of the village. False, with
+/// the reason in `why`, when one does not load.
+bool loadCharacterTables(std::string& why);
+
+/// The pixels within `reach` of where the camera sees `point` on the picture that `pick` accepts (red, green and
+/// blue bytes).
+int countPixelsNear(const Picture& picture, const Ogre::Camera& camera, const Ogre::Vector3& point, int reach,
+                    const std::function<bool(const std::uint8_t* rgb)>& pick);
+
+} // namespace village
