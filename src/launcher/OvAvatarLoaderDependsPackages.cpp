@@ -74,12 +74,18 @@ bool registerPackage(const String& path, const String& type) {
 
 OvAvatarLoaderDepends::NameSet OvAvatarLoaderDepends::addToOgreResourcesManager(const NameSet& paths, bool packed) {
     NameSet failed;
+    bool added = false;
     for (const String& path : paths) {
-        if (!path.empty() && !registerPackage(path, packed ? kPackedArchiveType : kDownloadArchiveType))
+        if (path.empty())
+            continue;
+        if (registerPackage(path, packed ? kPackedArchiveType : kDownloadArchiveType))
+            added = true;
+        else
             failed.insert(path);
     }
     // The renderer finds model files through an index of the locations; the loader thread must see the new ones.
-    if (CMeshMgr* meshes = CMeshMgr::Instance())
+    CMeshMgr* meshes = CMeshMgr::Instance();
+    if (added && meshes)
         meshes->_refreshFileIndex();
     return failed;
 }

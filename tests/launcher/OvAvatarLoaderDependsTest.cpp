@@ -214,7 +214,7 @@ TEST_F(FrontEndTest, ACharacterDestroyedWhileItWaitsLeavesNothingBehind) {
     answer(downloadResult(0, 1, package("hero.zip")));
     ASSERT_TRUE(framesUntil([&] { return registered(package("hero.zip")); }));
     EXPECT_TRUE(switchedBack.empty());
-    EXPECT_TRUE(requests(1).empty()); // the guard's names were never asked for
+    EXPECT_EQ(depends().getRequestedNames(), std::set<String>{kHeroBody}); // the guard's names were never asked for
 }
 
 TEST_F(FrontEndTest, ListsTooLongForOneFrameGoAsSeveralRequests) {
@@ -227,14 +227,18 @@ TEST_F(FrontEndTest, ListsTooLongForOneFrameGoAsSeveralRequests) {
     for (const String& name : names)
         depends().CheckResource(name, avatar, hero->getAvatar()->getAppearance());
 
-    std::vector<Request> asked = requests(names.size());
-    ASSERT_GT(asked.size(), 1u);
+    std::vector<Request> asked;
     std::set<String> carried;
-    for (const Request& request : asked) {
-        EXPECT_LE(request.fileList.size() + 16, AvatarLoaderSocket::kMaxSentFrameBytes);
-        for (const String& name : Ogre::StringUtil::split(request.fileList, ","))
-            EXPECT_TRUE(carried.insert(name).second) << name << " asked for twice";
-    }
+    framesUntil([&] {
+        for (const Request& request : requests(0)) {
+            EXPECT_LE(request.fileList.size() + 16, AvatarLoaderSocket::kMaxSentFrameBytes);
+            for (const String& name : Ogre::StringUtil::split(request.fileList, ","))
+                EXPECT_TRUE(carried.insert(name).second) << name << " asked for twice";
+            asked.push_back(request);
+        }
+        return carried.size() >= names.size();
+    });
+    EXPECT_GT(asked.size(), 1u);
     EXPECT_EQ(carried, names);
     for (const Request& request : asked)
         answer(downloadResult(0, request.handle, request.fileList.find(kHeroBody) == 0 ? package("hero.zip") : ""));
