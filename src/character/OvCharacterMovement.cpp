@@ -63,14 +63,26 @@ void OvCharacter::placeNode(const Ogre::Vector3& position) {
     if (!m_moveNode)
         return;
     m_moveNode->setPosition(position);
-    m_moveNode->_update(/*updateChildren=*/true, /*parentHasChanged=*/false);
+    refreshCarried();
 }
 
 void OvCharacter::orientNode(const Ogre::Quaternion& orientation) {
     if (!m_moveNode)
         return;
     m_moveNode->setOrientation(orientation);
-    m_moveNode->_update(/*updateChildren=*/true, /*parentHasChanged=*/false);
+    refreshCarried();
+}
+
+void OvCharacter::refreshCarried() {
+    // The control node was just flagged, so flagging the avatar's node queues nothing; reading its derived position
+    // then brings both up to date. Bounds and deeper nodes wait for the frame's own update.
+    const Ogre::Node::ChildNodeMap& carried = m_moveNode->getChildren();
+    if (m_avatarNode && std::find(carried.begin(), carried.end(), m_avatarNode) != carried.end()) {
+        m_avatarNode->needUpdate();
+        m_avatarNode->_getDerivedPosition();
+    } else {
+        m_moveNode->_getDerivedPosition();
+    }
 }
 
 void OvCharacter::orientByFacing() {
@@ -78,8 +90,7 @@ void OvCharacter::orientByFacing() {
 }
 
 OvScene* OvCharacter::sceneOfAvatar() const {
-    OvAvatar* avatar = liveAvatar();
-    return avatar ? avatar->getScene() : nullptr;
+    return liveAvatar() ? m_avatarScene : nullptr;
 }
 
 float OvCharacter::terrainHeight(float x, float z) const {
@@ -221,7 +232,7 @@ void OvCharacter::_calcQuaternionByTerrain(Ogre::Radian& pitch, Ogre::Radian& ro
 void OvCharacter::setScale(float scale) {
     if (m_moveNode) {
         m_moveNode->setScale(scale, scale, scale);
-        m_moveNode->_update(/*updateChildren=*/true, /*parentHasChanged=*/false);
+        refreshCarried();
     }
     m_scale = scale;
 }
