@@ -150,17 +150,13 @@ bool OvAvatarLoader::loadAvatarResources(const OvAvatarAppearance& appearance, c
     if (cmd.resources.empty() || !scene)
         return true;
     cmd.appearance = appearance;
-    {
-        // The map is read by the worker's processing only through the command's own copy, but destroyScene
-        // takes this lock for it.
-        std::lock_guard<std::mutex> guard(m_processingLock);
-        ActiveScene& active = m_activeScenes[cmd.sceneName];
-        if (active.scene != scene || active.ticket == 0) {
-            active.scene = scene;
-            active.ticket = m_nextTicket++;
-        }
-        cmd.sceneTicket = active.ticket;
+    // Only the host thread uses the map; a scene made again under a name gets a new activation.
+    ActiveScene& active = m_activeScenes[cmd.sceneName];
+    if (active.scene != scene || active.ticket == 0) {
+        active.scene = scene;
+        active.ticket = m_nextTicket++;
     }
+    cmd.sceneTicket = active.ticket;
     _addLoadingCommand(cmd);
     return false;
 }
@@ -198,15 +194,15 @@ void OvAvatarLoader::loadSkeletons(const String& avatarName, OvScene* scene) {
     Ogre::SkeletonPtr skeleton = meshes->FindSkeletonPtr(avatarName + ".skl", true, false);
     if (!skeleton)
         return;
-    // The model takes each animation from the file of its motion when it first plays it; reading and building
-    // those files now keeps that step off the frame that starts the motion.
+    if (meshes->HasAnimationSources(skeleton))
+        return;
     std::vector<String> files;
     for (const auto& [id, motion] : motions->getMotionMap(avatarName))
         for (const OvMotionAnimation& animation : motion.Animations)
             if (!animation.File.empty())
                 files.push_back(skeletonFileOf(animation.File));
     for (const String& file : files)
-        meshes->FindSkeletonPtr(file, true, false);
+        meshes->AddAnimationSource(skeleton, file);
 }
 
 void OvAvatarLoader::destroyScene(OvScene* scene) {
@@ -380,8 +376,8 @@ void OvAvatarLoader::_handleTextureLoaded(AvatarLoadCmd& cmd) {
     CTexture* texture = textures->UpdateEffectDefaultTex(cmd.objectName, cmd.texture, cmd.textureLoaded != 0);
     if (!texture)
         logLine("the texture '" + cmd.objectName + "' could not be made");
-    // Textures asked for by effects are handed to the effect library by the effect system once it joins the
-    // engine; until then they are made and kept by the texture manager, where effects find them by name.
+    // The effect library keeps no texture table of its own: its materials find the texture made here by name in
+    // the default resource group, and decals reach it by its index. Textures for effects need nothing more.
 }
 
 bool OvAvatarLoader::_isSceneActived(const String& sceneName) {

@@ -1,8 +1,11 @@
 #include "OrvelEngine/scene/OvScene.h"
 
 #include "OrvelEngine/avatar/OvAvatarLoader.h"
+#include "OrvelEngine/effect/OvEffectExSystem.h"
+#include "OrvelEngine/scene/object/OvSceneEffectExObj.h"
 #include "OrvelEngine/shell/OvRenderDevice.h"
 
+#include <rk/effects/OrvelEffect.h>
 #include <rk/terrain/OvTerrainSceneManager.h>
 
 #include <OgreCamera.h>
@@ -41,6 +44,17 @@ OvScene::~OvScene() {
         ground->setOwnerScene(nullptr);
     }
     deleteAllObjs();
+    // The effect list owns the objects its groups did not take with them. Their groups are gone: only the effects
+    // are touched.
+    OvEffectExSystem* effects = OvEffectExSystem::getSingletonPtr();
+    for (const SSceneEffect& entry : m_effectList) {
+        if (effects && entry.effectObj)
+            effects->Remove(entry.effectObj->GetEffectObj(), true);
+        delete entry.effectObj;
+    }
+    m_effectList.clear();
+    if (effects && effects->GetScene() == this)
+        effects->SetScene(nullptr);
     if (OvAvatarLoader* loader = OvAvatarLoader::getSingletonPtr())
         loader->destroyScene(this);
 

@@ -69,15 +69,17 @@ std::unique_ptr<OvGroup> OvScene::buildGroup(const Ogre::SharedPtr<OvGroupResour
     auto group = std::make_unique<OvGroup>(this, nullptr, name, resource);
     group->setSceneNode(buildGroupNode(resource->rootNode, parent, name, group.get()));
     group->setFileName(resource->name);
-    finishGroup(*group, *resource, resetAnimation);
+    finishGroup(*group, *resource, resetAnimation, /*startEffects=*/true);
     return group;
 }
 
-void OvScene::finishGroup(OvGroup& group, const OvGroupResource& resource, bool resetAnimation) {
+void OvScene::finishGroup(OvGroup& group, const OvGroupResource& resource, bool resetAnimation, bool startEffects) {
     group.SetPlaySpeed(resource.playSpeed);
     group.SetHideInGame(resource.hideInGame);
     if (resetAnimation)
         _resetGroupAnimation(group.getResource(), &group, 0.0f);
+    if (startEffects)
+        _resetGroupEffectEx(group.getResource(), &group);
     group.setEffectsVisibleEx(m_allEffectsVisible);
 }
 
@@ -129,7 +131,8 @@ OvGroup* OvScene::createBatchedGroupFromResource(const Ogre::SharedPtr<OvGroupRe
     group->setSceneNode(node);
     group->setFileName(resource->name);
     OvGroup* placed = adopt(std::move(group));
-    finishGroup(*placed, *resource, resetAnimation);
+    // A batch starts its effects only with its animation.
+    finishGroup(*placed, *resource, resetAnimation, /*startEffects=*/resetAnimation);
     return placed;
 }
 

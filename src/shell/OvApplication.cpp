@@ -1,5 +1,6 @@
 #include "OrvelEngine/shell/OvApplication.h"
 
+#include "OrvelEngine/effect/OvEffectExSystem.h"
 #include "OrvelEngine/shell/OvInputDevice.h"
 #include "OrvelEngine/shell/OvUtil.h"
 
@@ -62,7 +63,9 @@ bool OvApplication::initializeRenderDevice(OvRenderDevice::DisplayMode& mode, co
     if (!m_renderDevice->initialize(mode, title, window, renderFlag, useNVPerfHUD))
         return false;
     m_renderDevice->setEventHandler(this);
-    // The effect system loads its library here once it joins the engine; a failed load does not stop start-up.
+    // Without the effect library the engine runs on without effects.
+    if (OvEffectExSystem* effects = getEffectSystem())
+        effects->Initial();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "OrvelEngine/avatar/OvAvatarManager.h"
 #include "OrvelEngine/character/OvCharacterManager.h"
 #include "OrvelEngine/character/OvCharacterMotionManager.h"
+#include "OrvelEngine/effect/OvEffectExSystem.h"
 #include "OrvelEngine/launcher/OvAvatarLoaderDepends.h"
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
 #include "OrvelEngine/scene/group/OvGroupResourceManager.h"
@@ -34,6 +35,7 @@ void OvSingletonManager::initializeSingletons(OvRenderDevice*, OvAudioDevice*) {
     m_avatarLoaderDepends = create<OvAvatarLoaderDepends>();
     m_avatarMgr = create<OvAvatarManager>();
     m_miniResDependceMgr = create<OvMiniResDependceManager>();
+    m_effectSystem = create<OvEffectExSystem>();
 }
 
 void OvSingletonManager::finalizeSingletons() {

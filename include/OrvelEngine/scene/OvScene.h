@@ -39,6 +39,7 @@ class OvSceneNodeResource;
 class OvLine;
 class OvLogicObj;
 class OvSceneDesc;
+class OvSceneEffectExObj;
 class OvSceneListener;
 class OvTimerObj;
 class OvWireBox;
@@ -69,6 +70,23 @@ struct OV_EXPORT SceneMod {
     int effectCount = 0;
     const LogicEntry* logicEntries = nullptr;
     int logicCount = 0;
+};
+
+/// One effect the scene started, in the order started.
+struct OV_EXPORT SSceneEffect {
+    /// The node the effect was started on.
+    Ogre::SceneNode* node = nullptr;
+    Ogre::Bone* bone = nullptr;
+    /// The group the effect was started for; null for none.
+    OvGroup* group = nullptr;
+    /// Owned by the list.
+    OvSceneEffectExObj* effectObj = nullptr;
+    /// The first, fourth and third flag given to createEffectEx.
+    bool flag1 = false;
+    bool flag4 = false;
+    bool flag3 = false;
+    float scaleBias = 1.0f;
+    float depthBias = 0.0f;
 };
 
 /// One loaded scene. It owns an Ogre scene manager (and through it the scene graph) and every scene object that
@@ -253,6 +271,32 @@ public:
     OvAvatar* createAvatar(const String& name, const String& skeletonFile, const OvAvatarAppearance& appearance,
                            const String& parentName, bool unused, int miniId, bool updateNow);
 
+    // Effects started in the scene, each with its scene object (owned by the effect list).
+
+    using EffectList = std::vector<SSceneEffect>;
+    /// An effect of the template `effectName` on `node` (null: the root node), with its scene object, recorded
+    /// with the bone, the group and the flags. The fifth flag goes to the effect library; the second is not read.
+    /// Null, and nothing recorded, when the effect system makes no effect.
+    OvSceneEffectExObj* createEffectEx(const String& effectName, Ogre::SceneNode* node, Ogre::Bone* bone, bool flag1,
+                                       bool flag2, bool flag3, bool flag4, OvGroup* group, bool flag5);
+    /// Ends the effect and deletes the object of every entry of that object (or node), and drops the entries.
+    void deleteEffectEx(OvSceneEffectExObj* object, bool unused);
+    void deleteEffectEx(Ogre::SceneNode* node, bool unused);
+    /// The same for the first entry of that object whose group is `group` or null; nothing when there is none.
+    void deleteEffectByGroupEx(OvSceneEffectExObj* object, OvGroup* group, bool unused);
+    /// Drops every entry; the effects run on and the objects are the caller's.
+    void deleteAllEffectEx();
+    EffectList& getEffectListEx() { return m_effectList; }
+    void _resetGroupEffectScaleBiasEx(OvSceneEffectExObj* object, float bias);
+    void _resetGroupEffectDepthBiasEx(OvSceneEffectExObj* object, float bias);
+    /// Starts the resource's effects on the group: those whose file ends in "efx2", on the node and bone they
+    /// name.
+    void _resetGroupEffectEx(const Ogre::SharedPtr<OvGroupResource>& resource, OvGroup* group);
+    /// One hidden-in-game group per effect entry of the record, named after its path, placed, turned and scaled
+    /// from it under the node "RootNode" (or the root), with the effect started on it. A null record imports
+    /// nothing.
+    void createSceneEffectEx(const SceneMod* record);
+
     /// One logic object per logic entry of the record ("LogicObj-<n>"), placed, boxed and named from it. The texts
     /// are read within their fixed length. A null record imports nothing.
     void _loadLogicObjs(const SceneMod* record);
@@ -267,8 +311,8 @@ public:
     /// the camera's view are told they are culled and advanced as not visible. Nothing without a camera on the
     /// render device's viewport.
     void advanceAnimationTime(float timeStep);
-    /// One of those two passes: `ownedPass` takes the avatars of characters, else the others. Hidden avatars are
-    /// advanced as not visible in both.
+    /// One of those two passes: `ownedPass` takes the avatars of characters, else the others, so that each avatar is
+    /// advanced once a frame. Hidden avatars are advanced as not visible, without a view test.
     void advanceAvatarAnimationTime(float timeStep, bool ownedPass);
     /// Draws the decals for the camera: shadows, then planes, then fans, each kind in name order.
     void Render_Decals(Ogre::Camera& camera);
@@ -361,7 +405,7 @@ private:
     std::unique_ptr<OvGroup> buildGroup(const Ogre::SharedPtr<OvGroupResource>& resource, const String& name,
                                         const String& parentName, bool resetAnimation);
     /// What every placed group takes from its resource once it has its node and model.
-    void finishGroup(OvGroup& group, const OvGroupResource& resource, bool resetAnimation);
+    void finishGroup(OvGroup& group, const OvGroupResource& resource, bool resetAnimation, bool startEffects);
     /// One node of a group's tree: under the group's node named by the resource's parent name when there is one,
     /// named `name` (empty: a unique name), entered in the group's child nodes, placed as the resource says.
     Ogre::SceneNode* createResourceNode(const OvSceneNodeResource& resource, Ogre::SceneNode* parent,
@@ -392,6 +436,9 @@ private:
     Ogre::SceneNode* m_rootNode = nullptr;
     OvSceneListener* m_listener = nullptr;
 
+    /// Ends an entry's effect and deletes its object.
+    void destroyEffectEntry(const SSceneEffect& entry);
+
     /// The scene's objects by kind; the name maps below only look up.
     std::array<OwnedObjects, SceneObjType::Count> m_owned;
     std::array<ObjectMap, SceneObjType::Count> m_objects;
@@ -400,6 +447,7 @@ private:
     std::map<String, Ogre::SceneNode*> m_namedNodes;
     /// Every registered group, in creation order.
     std::vector<OvSceneObj*> m_groups;
+    EffectList m_effectList;
 
     int m_effectQualityMode = 0;
     float m_avatarMipmapBias = 0.0f;

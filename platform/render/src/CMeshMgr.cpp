@@ -4,10 +4,12 @@
 #include <rk/render/RkEntity.h>
 #include <rk/render/RkModelFile.h>
 
+#include "AnimationCopy.h"
 #include "FileIndex.h"
 #include "ModelNames.h"
 #include "RenderLog.h"
 
+#include <OgreAnimation.h>
 #include <OgreMesh.h>
 #include <OgreMeshManager.h>
 #include <OgreSkeleton.h>
@@ -117,6 +119,27 @@ bool CMeshMgr::_createModelCTextures(const ModelFileMap& models) {
     }
     rkrender::flushLog();
     return complete;
+}
+
+bool CMeshMgr::AddAnimationSource(const Ogre::SkeletonPtr& skeleton, const Ogre::String& file) {
+    if (!skeleton)
+        return false;
+    const Ogre::SkeletonPtr source = FindSkeletonPtr(file, true, true);
+    if (!source)
+        return false;
+    m_animationSources[skeleton->getName()].insert(source->getName());
+    if (source == skeleton)
+        return true;
+    for (unsigned short i = 0; i < source->getNumAnimations(); ++i) {
+        const Ogre::Animation* animation = source->getAnimation(i);
+        if (!skeleton->hasAnimation(animation->getName()))
+            rkrender::copyAnimation(*skeleton, *source, *animation, animation->getName());
+    }
+    return true;
+}
+
+bool CMeshMgr::HasAnimationSources(const Ogre::SkeletonPtr& skeleton) const {
+    return skeleton && m_animationSources.count(skeleton->getName()) != 0;
 }
 
 Ogre::SkeletonPtr CMeshMgr::FindSkeletonPtr(const Ogre::String& name, bool load, bool logMissing) {

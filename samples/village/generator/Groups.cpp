@@ -50,15 +50,28 @@ constexpr HouseShape kHouses[] = {
     {"house_c", 6.0f, 6.0f, 5.0f, 2.0f, "Village/WallStone"},
 };
 
-constexpr const char* kMaterials = R"(// Materials of the village's houses and trees.
-material Village/WallWhite { technique { pass { ambient 0.5 0.5 0.5 diffuse 0.92 0.9 0.84 } } }
-material Village/WallOchre { technique { pass { ambient 0.5 0.5 0.5 diffuse 0.85 0.68 0.4 } } }
-material Village/WallStone { technique { pass { ambient 0.5 0.5 0.5 diffuse 0.6 0.6 0.62 } } }
-material Village/Roof { technique { pass { ambient 0.4 0.4 0.4 diffuse 0.62 0.2 0.14 } } }
-material Village/Door { technique { pass { ambient 0.4 0.4 0.4 diffuse 0.38 0.24 0.12 } } }
-material Village/Trunk { technique { pass { ambient 0.4 0.4 0.4 diffuse 0.42 0.3 0.18 } } }
-material Village/Leaves { technique { pass { ambient 0.4 0.4 0.4 diffuse 0.22 0.52 0.2 } } }
-)";
+/// Colours of the village's houses and trees: name, ambient, diffuse.
+struct GroupMaterial {
+    const char* name;
+    float ambient;
+    float red, green, blue;
+};
+constexpr GroupMaterial kMaterials[] = {
+    {"Village/WallWhite", 0.5f, 0.92f, 0.9f, 0.84f}, {"Village/WallOchre", 0.5f, 0.85f, 0.68f, 0.4f},
+    {"Village/WallStone", 0.5f, 0.6f, 0.6f, 0.62f},  {"Village/Roof", 0.4f, 0.62f, 0.2f, 0.14f},
+    {"Village/Door", 0.4f, 0.38f, 0.24f, 0.12f},     {"Village/Trunk", 0.4f, 0.42f, 0.3f, 0.18f},
+    {"Village/Leaves", 0.4f, 0.22f, 0.52f, 0.2f},
+};
+
+/// An Ogre material script, one property a line as the script compiler wants it.
+void writeMaterials(std::ostream& out) {
+    out << "// Materials of the village's houses and trees.\n";
+    for (const GroupMaterial& material : kMaterials)
+        out << "material " << material.name << "\n{\n    technique\n    {\n        pass\n        {\n"
+            << "            ambient " << material.ambient << ' ' << material.ambient << ' ' << material.ambient << "\n"
+            << "            diffuse " << material.red << ' ' << material.green << ' ' << material.blue << "\n"
+            << "        }\n    }\n}\n";
+}
 
 /// Flat-shaded triangles, one section a material; the box and pyramid helpers add to the open section.
 class MeshBuilder {
@@ -212,6 +225,9 @@ void writeGroups(const std::filesystem::path& folder) {
     Ogre::Root root("", "", "");
     auto buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
     Ogre::MaterialManager::getSingleton().initialise();
+    // The meshes keep their sections' material names only when those materials exist.
+    for (const GroupMaterial& material : kMaterials)
+        Ogre::MaterialManager::getSingleton().create(material.name, Ogre::RGN_DEFAULT);
     for (const HouseShape& house : kHouses) {
         writeHouse(house, folder);
         writeGroupFile(folder, house.name, /*animated=*/false);
@@ -224,7 +240,7 @@ void writeGroups(const std::filesystem::path& folder) {
     buffers.reset();
 
     std::ofstream materials(folder / "village_groups.material");
-    materials << kMaterials;
+    writeMaterials(materials);
     if (!materials)
         throw std::runtime_error("cannot write village_groups.material");
 }

@@ -18,17 +18,22 @@
 #include <rk/render/RkRender.h>
 
 #include <OgreCamera.h>
+#include <OgreImage.h>
 #include <OgreLight.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreSceneNode.h>
 #include <OgreTechnique.h>
+#include <OgreTextureManager.h>
+#include <OgreTextureUnitState.h>
 #include <OgreViewport.h>
 #include <rk/terrain/OvTerrainSceneManager.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace village {
 
@@ -76,6 +81,33 @@ void makeDecalMaterial(const char* name, const Ogre::ColourValue& colour) {
     pass->setSelfIllumination(colour);
     pass->setDepthBias(1.0f, 1.0f);
     pass->setCullingMode(Ogre::CULL_NONE);
+}
+
+/// A soft round shadow: black, most opaque in the middle and fading to nothing at the rim, blended over the ground.
+void makeBlobShadowMaterial(const char* name) {
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    if (materials.resourceExists(name))
+        return;
+    constexpr int kSide = 64;
+    constexpr float kDarkest = 0.7f;
+    std::vector<Ogre::uint8> pixels(kSide * kSide * 4, 0);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const float dx = (x + 0.5f) / kSide * 2.0f - 1.0f;
+            const float dy = (y + 0.5f) / kSide * 2.0f - 1.0f;
+            const float fade = std::max(0.0f, 1.0f - (dx * dx + dy * dy));
+            pixels[(y * kSide + x) * 4 + 3] = static_cast<Ogre::uint8>(255.0f * kDarkest * fade);
+        }
+    Ogre::Image image;
+    image.loadDynamicImage(pixels.data(), kSide, kSide, Ogre::PF_BYTE_RGBA);
+    Ogre::TextureManager::getSingleton().loadImage(std::string(name) + ".png", Ogre::RGN_DEFAULT, image);
+    Ogre::Pass* pass = materials.create(name, Ogre::RGN_DEFAULT)->getTechnique(0)->getPass(0);
+    pass->setLightingEnabled(false);
+    pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+    pass->setDepthWriteEnabled(false);
+    pass->setDepthBias(1.0f, 1.0f);
+    pass->setCullingMode(Ogre::CULL_NONE);
+    pass->createTextureUnitState(std::string(name) + ".png")->setTextureAddressingMode(Ogre::TAM_CLAMP);
 }
 
 class SceneStage : public Stage {
@@ -211,7 +243,7 @@ private:
 
     void placeDecals() {
         makeDecalMaterial(kDecalMaterial, Ogre::ColourValue(0.9f, 0.15f, 0.1f));
-        makeDecalMaterial(kShadowMaterial, Ogre::ColourValue(0.1f, 0.1f, 0.12f));
+        makeBlobShadowMaterial(kShadowMaterial);
         m_slope = findSlope();
         SMaterial mark;
         mark.materialName = kDecalMaterial;

@@ -1,8 +1,11 @@
 #include "OrvelEngine/scene/group/OvGroup.h"
 
+#include "OrvelEngine/scene/OvScene.h"
 #include "OrvelEngine/scene/group/OvGroupResource.h"
+#include "OrvelEngine/scene/object/OvSceneEffectExObj.h"
 #include "OrvelEngine/shell/OvUtil.h"
 
+#include <rk/effects/OrvelEffect.h>
 #include <rk/render/CMeshMgr.h>
 #include <rk/render/RkAnimation.h>
 #include <rk/render/RkAvatar.h>
@@ -11,6 +14,8 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
+
+#include <algorithm>
 
 namespace OrvelEngine {
 
@@ -26,8 +31,12 @@ OvGroup::OvGroup(OvScene* scene, Ogre::SceneNode* node, const String& name,
     : OvSceneObj(scene, node, name), m_resource(resource) {}
 
 OvGroup::~OvGroup() {
-    // The scene owns the effects and removes them itself.
+    // The scene's effect list owns the effect objects; each one it deletes leaves this list.
+    const EffectList effects = std::move(m_effects);
     m_effects.clear();
+    if (OvScene* scene = getScene())
+        for (OvSceneEffectExObj* effect : effects)
+            scene->deleteEffectByGroupEx(effect, this, true);
     // The model's entities hang on the group's node: they go before the node does.
     m_model.reset();
     if (Ogre::SceneNode* node = getSceneNode())
@@ -136,13 +145,27 @@ void OvGroup::SetCullOut(bool culled) {
 }
 
 void OvGroup::addEffectEx(OvSceneEffectExObj* effect) {
+    if (!effect)
+        return;
+    if (OrvelEffect::IEffect* live = effect->GetEffectObj())
+        live->Stop(false);
+    effect->_setGroup(this);
     m_effects.push_back(effect);
 }
 
-void OvGroup::setEffectsVisibleEx(bool) {}
+void OvGroup::_forgetEffectEx(OvSceneEffectExObj* effect) {
+    m_effects.erase(std::remove(m_effects.begin(), m_effects.end(), effect), m_effects.end());
+}
+
+void OvGroup::setEffectsVisibleEx(bool visible) {
+    for (OvSceneEffectExObj* effect : m_effects)
+        if (OrvelEffect::IEffect* live = effect->GetEffectObj())
+            live->GetEffectNode()->SetVisible(visible);
+}
 
 void OvGroup::setVisible(bool visible) {
     m_visible = visible;
+    setEffectsVisibleEx(visible);
     if (Ogre::SceneNode* node = getSceneNode())
         node->setVisible(visible, /*cascade=*/true);
 }

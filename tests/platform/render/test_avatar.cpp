@@ -8,11 +8,13 @@
 #include <rk/render/RkAvatar.h>
 #include <rk/render/RkEntity.h>
 
+#include <OgreAnimation.h>
 #include <OgreAnimationState.h>
 #include <OgreBone.h>
 #include <OgreEntity.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreSkeleton.h>
 #include <OgreSkeletonInstance.h>
 #include <OgreSubEntity.h>
 #include <OgreTagPoint.h>
@@ -116,6 +118,25 @@ TEST_F(Avatar, AnimationFromItsOwnFileCrossFades) {
 
     hero->advanceAnimationTime(2.0f, true);
     EXPECT_TRUE(hero->isAnimationEnded());
+}
+
+TEST_F(Avatar, AnimationSourcesGiveTheSkeletonTheAnimationsOfOtherFiles) {
+    const auto& dir = world.content();
+    rktest::writeRig(dir / "sourced.skl", "", 0.0f);
+    rktest::writeRig(dir / "Sourced_Jump.skl", "jump", 2.0f);
+    CMeshMgr& meshes = *CMeshMgr::Instance();
+    meshes._refreshFileIndex();
+    Ogre::SkeletonPtr rig = meshes.FindSkeletonPtr("sourced.skl", true, false);
+    ASSERT_TRUE(rig);
+    EXPECT_FALSE(meshes.HasAnimationSources(rig));
+
+    EXPECT_FALSE(meshes.AddAnimationSource(rig, "absent.skl"));
+    EXPECT_TRUE(meshes.AddAnimationSource(rig, "sourced_jump.skl"));
+    EXPECT_TRUE(meshes.AddAnimationSource(rig, "SOURCED_JUMP.SKL")) << "a file added again changes nothing";
+    EXPECT_TRUE(meshes.HasAnimationSources(rig));
+    ASSERT_TRUE(rig->hasAnimation("jump"));
+    EXPECT_NEAR(rig->getAnimation("jump")->getLength(), 2.0f, kTolerance);
+    EXPECT_EQ(rig->getNumAnimations(), 1u);
 }
 
 TEST_F(Avatar, CulledModelKeepsItsClockAndIsNotPosed) {

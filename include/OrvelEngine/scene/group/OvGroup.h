@@ -92,10 +92,14 @@ public:
     void SetCullOut(bool culled);
 
     // Effects.
-    /// Appends the effect object (borrowed; the scene owns it).
+    /// Lets the object's effect run and appends the object (borrowed; the scene's effect list owns it and takes it
+    /// out of this list when it deletes it).
     void addEffectEx(OvSceneEffectExObj* effect);
+    /// Takes the object out of the list.
+    void _forgetEffectEx(OvSceneEffectExObj* effect);
     EffectList& getEffectListEx() { return m_effects; }
     bool hasEffectsEx() const { return !m_effects.empty(); }
+    /// Shows or hides the effects' nodes; the group's own visibility is not changed.
     void setEffectsVisibleEx(bool visible);
 
     // Display.

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 class IRkAvatarOwner;
@@ -55,6 +56,12 @@ public:
     /// lines of other threads.
     void _FlushDestroyEntity();
 
+    /// Host thread: gives `skeleton` each animation of the skeleton file `file` that it lacks, matched bone by bone
+    /// by name, and counts the file among the skeleton's animation sources. False when the file gives no skeleton.
+    bool AddAnimationSource(const Ogre::SkeletonPtr& skeleton, const Ogre::String& file);
+    /// Whether any animation source has been added to the skeleton.
+    bool HasAnimationSources(const Ogre::SkeletonPtr& skeleton) const;
+
     // Used by the models and tests.
     /// Host thread: the mesh of a model file, built, or null.
     Ogre::MeshPtr _getMesh(const Ogre::String& file);
@@ -76,6 +83,8 @@ private:
     std::mutex m_filesMutex;
     std::map<Ogre::String, std::unique_ptr<RkModelFile>> m_files;
     std::vector<std::unique_ptr<RkEntity>> m_doomed;
+    /// Skeleton name to the files whose animations it took.
+    std::map<Ogre::String, std::set<Ogre::String>> m_animationSources;
 };
 
 template <>
