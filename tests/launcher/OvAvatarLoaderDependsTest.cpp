@@ -201,6 +201,31 @@ TEST_F(FrontEndTest, EveryPackageOfAPassIsRegisteredAndOneThatCannotBeOpenedCoun
     EXPECT_FALSE(guard->getAvatar()->getInMiniRes());
 }
 
+TEST_F(FrontEndTest, TheHostSwitchesACharacterAtOnceAndItKeepsTheLookItWasCheckedWith) {
+    const OvAvatarAppearance extra = hat();
+    OvCharacter* hero = place(7, kHero, Ogre::Vector3::UNIT_Z, &extra);
+    const int checked = hero->getAvatar()->getAvatarCountID();
+    depends().changeToMiniAvatar(hero);
+    EXPECT_EQ(hero->getDescId(), kPlaceholder);
+    const int placeholder = hero->getAvatar()->getAvatarCountID();
+    ASSERT_NE(placeholder, checked);
+    EXPECT_TRUE(depends().getPendingAvatars().at(placeholder).switched);
+
+    // A later check on the placeholder adds its names but keeps the look to come back in.
+    EXPECT_FALSE(depends().CheckResource("hero_cape.png", placeholder, OvAvatarAppearance()));
+    EXPECT_EQ(depends().getPendingAvatars().at(placeholder).missingNames.count("hero_cape.png"), 1u);
+    hostFrame();
+    EXPECT_TRUE(switched.empty()); // nothing is left to switch
+    ASSERT_TRUE(connect());
+    const std::vector<Request> asked = requests(1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].fileList, "hero_body.mdl,hero_cape.png,hero_hat.mdl,");
+    answer(downloadResult(0, asked[0].handle, package("hero.zip")));
+    ASSERT_TRUE(framesUntil([&] { return restored(hero, kHero); }));
+    EXPECT_EQ(materialOf(skinEntity(hero, kHatChannel)), kPackageMaterial);
+    EXPECT_TRUE(depends().getPendingAvatars().empty());
+}
+
 TEST_F(FrontEndTest, ACharacterDestroyedWhileItWaitsLeavesNothingBehind) {
     ASSERT_TRUE(connect());
     place(7, kHero, Ogre::Vector3::ZERO);
