@@ -101,9 +101,7 @@ public:
         m_scene = openVillageScene(host, "village characters", why);
         if (!m_scene)
             return false;
-        m_camera = m_scene->createCamera("characters", /*makeDefault=*/true);
-        m_camera->setNearClipDistance(0.5f);
-        m_camera->setFarClipDistance(500.0f);
+        m_camera = makeStageCamera(*m_scene, "characters");
         m_render = std::make_unique<RkRender>(m_scene->getSceneMgr(), m_camera);
         lightScene(*m_scene->getSceneMgr(), "characters sun", Ogre::ColourValue(0.55f, 0.55f, 0.55f),
                    Ogre::Vector3(-0.4f, -1.0f, -0.5f), Ogre::ColourValue(0.75f, 0.72f, 0.66f));
@@ -167,14 +165,7 @@ public:
         return true;
     }
 
-    void leave(VillageHost&) override {
-        OvCharacterManager& characters = OvCharacterManager::getSingleton();
-        characters.destroyAllChars();
-        characters.setScene(nullptr);
-        // The avatars' models go with the scene, before the renderer that made them.
-        m_scene.reset();
-        m_render.reset();
-    }
+    void leave(VillageHost&) override { closeCharacterScene(m_scene, m_render); }
 
 private:
     Ogre::Vector3 onGround(float x, float z) const {

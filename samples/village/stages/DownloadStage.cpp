@@ -79,9 +79,7 @@ public:
         m_scene = openVillageScene(host, "village download", why);
         if (!m_scene)
             return false;
-        m_camera = m_scene->createCamera("download", /*makeDefault=*/true);
-        m_camera->setNearClipDistance(0.5f);
-        m_camera->setFarClipDistance(500.0f);
+        m_camera = makeStageCamera(*m_scene, "download");
         m_render = std::make_unique<RkRender>(m_scene->getSceneMgr(), m_camera);
         lightScene(*m_scene->getSceneMgr(), "download sun", Ogre::ColourValue(0.6f, 0.6f, 0.6f),
                    Ogre::Vector3(-0.3f, -1.0f, -0.6f), Ogre::ColourValue(0.7f, 0.7f, 0.65f));
@@ -149,11 +147,7 @@ public:
         OvAvatarLoaderDepends::getSingleton().sendResourcesOver();
         if (m_launcher)
             m_launcher->waitForExit(kLauncherExit);
-        OvCharacterManager& characters = OvCharacterManager::getSingleton();
-        characters.destroyAllChars();
-        characters.setScene(nullptr);
-        m_scene.reset();
-        m_render.reset();
+        closeCharacterScene(m_scene, m_render);
     }
 
 private:

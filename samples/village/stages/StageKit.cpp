@@ -7,6 +7,7 @@
 #include <OrvelEngine/character/OvCharacterMotionManager.h>
 #include <OrvelEngine/scene/OvScene.h>
 
+#include <rk/render/RkRender.h>
 #include <rk/terrain/OvTerrainSceneManager.h>
 
 #include <OgreCamera.h>
@@ -31,6 +32,21 @@ std::unique_ptr<OrvelEngine::OvScene> openVillageScene(VillageHost& host, const 
         return nullptr;
     }
     return scene;
+}
+
+Ogre::Camera* makeStageCamera(OrvelEngine::OvScene& scene, const std::string& name) {
+    Ogre::Camera* camera = scene.createCamera(name, /*makeDefault=*/true);
+    camera->setNearClipDistance(0.5f);
+    camera->setFarClipDistance(500.0f);
+    return camera;
+}
+
+void closeCharacterScene(std::unique_ptr<OrvelEngine::OvScene>& scene, std::unique_ptr<RkRender>& render) {
+    auto& characters = OrvelEngine::OvCharacterManager::getSingleton();
+    characters.destroyAllChars();
+    characters.setScene(nullptr);
+    scene.reset();
+    render.reset();
 }
 
 void lightScene(Ogre::SceneManager& manager, const std::string& sunName, const Ogre::ColourValue& ambient,

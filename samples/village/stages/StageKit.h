@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+class RkRender;
+
 namespace OrvelEngine {
 class OvScene;
 }
@@ -24,6 +26,13 @@ class VillageHost;
 /// A scene on the village's terrain; null, with the reason in `why`, when the terrain does not load.
 std::unique_ptr<OrvelEngine::OvScene> openVillageScene(VillageHost& host, const std::string& sceneName,
                                                        std::string& why);
+
+/// The scene's default camera, seeing from 0.5 to 500 units.
+Ogre::Camera* makeStageCamera(OrvelEngine::OvScene& scene, const std::string& name);
+
+/// Ends a stage of characters: releases every character, then the scene with the avatars' models, then the
+/// renderer that made them.
+void closeCharacterScene(std::unique_ptr<OrvelEngine::OvScene>& scene, std::unique_ptr<RkRender>& render);
 
 /// The ambient light and one sun (a directional light named `sunName`) shining along `direction`.
 void lightScene(Ogre::SceneManager& manager, const std::string& sunName, const Ogre::ColourValue& ambient,
