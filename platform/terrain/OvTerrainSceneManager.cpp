@@ -95,4 +95,25 @@ void OvTerrainSceneManager::_findVisibleObjects(Camera* camera, VisibleObjectsBo
         m_ownerScene->_findVisibleObjects(camera, visibleBounds, onlyShadowCasters);
 }
 
+void OvTerrainSceneManager::setExtraLightColour(int slot, const ColourValue& colour) {
+    if (slot >= 0 && slot < 3)
+        m_extraLights[slot] = colour;
+}
+
+const ColourValue& OvTerrainSceneManager::getExtraLightColour(int slot) const {
+    return slot >= 0 && slot < 3 ? m_extraLights[slot] : ColourValue::Black;
+}
+
+void OvTerrainSceneManager::setLayerFog(const ColourValue& colour, float value1, float value2) {
+    m_layerFogColour = colour;
+    m_layerFogValue1 = value1;
+    m_layerFogValue2 = value2;
+}
+
+void OvTerrainSceneManager::getLayerFog(ColourValue& colour, float& value1, float& value2) const {
+    colour = m_layerFogColour;
+    value1 = m_layerFogValue1;
+    value2 = m_layerFogValue2;
+}
+
 } // namespace Ogre

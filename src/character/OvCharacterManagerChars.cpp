@@ -4,6 +4,7 @@
 
 #include "OrvelEngine/avatar/OvAvatar.h"
 #include "OrvelEngine/avatar/OvAvatarAppearanceManager.h"
+#include "OrvelEngine/scenario/OvScenarioController.h"
 #include "OrvelEngine/scene/OvScene.h"
 
 #include <algorithm>
@@ -36,6 +37,12 @@ OvAvatar* createAvatarOf(OvScene& scene, const OvCharacterDesc& desc, const Stri
 }
 
 } // namespace
+
+void OvCharacterManager::setScene(OvScene* scene) {
+    m_scene = scene;
+    if (OvScenarioController* player = scene ? scene->getScenarioController() : nullptr)
+        player->setCharacterManager(this);
+}
 
 OvCharacter* OvCharacterManager::createChar(unsigned int id, unsigned int descId, CharFactory factory,
                                             const OvAvatarAppearance* extra) {

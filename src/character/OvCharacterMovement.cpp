@@ -3,6 +3,7 @@
 
 #include "OrvelEngine/avatar/OvAvatar.h"
 #include "OrvelEngine/character/OvCharacterDesc.h"
+#include "OrvelEngine/scenario/OvScenarioController.h"
 #include "OrvelEngine/scene/OvScene.h"
 
 #include <OgreMatrix3.h>
@@ -91,6 +92,12 @@ void OvCharacter::orientByFacing() {
 
 OvScene* OvCharacter::sceneOfAvatar() const {
     return liveAvatar() ? m_avatarScene : nullptr;
+}
+
+bool OvCharacter::inCutScene() const {
+    OvScene* scene = sceneOfAvatar();
+    const OvScenarioController* player = scene ? scene->getScenarioController() : nullptr;
+    return player && player->isScenarioMode();
 }
 
 float OvCharacter::terrainHeight(float x, float z) const {
@@ -192,8 +199,8 @@ void OvCharacter::updateFaceDirection(float dt) {
         if (m_desc && !m_desc->FollowGround)
             orientByFacing();
     }
-    // A cut-scene drives the facing itself, and no cut-scene plays in this engine's scenes.
-    if (m_desc && m_desc->FollowGround) {
+    // A playing cut-scene drives the facing itself.
+    if (m_desc && m_desc->FollowGround && !inCutScene()) {
         Ogre::Radian pitch(0.0f);
         Ogre::Radian roll(0.0f);
         _calcQuaternionByTerrain(pitch, roll);

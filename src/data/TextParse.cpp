@@ -193,6 +193,10 @@ String formatFixed(double value) {
     return formatWith(value, std::chars_format::fixed, kDecimals);
 }
 
+String formatFixed(double value, int decimals) {
+    return formatWith(value, std::chars_format::fixed, decimals);
+}
+
 String formatGeneral(double value) {
     constexpr int kSignificantDigits = 6;
     return formatWith(value, std::chars_format::general, kSignificantDigits);
@@ -200,6 +204,31 @@ String formatGeneral(double value) {
 
 String formatVector(const Ogre::Vector3& value) {
     return formatGeneral(value.x) + " " + formatGeneral(value.y) + " " + formatGeneral(value.z);
+}
+
+String escapeXmlAttribute(std::string_view text) {
+    String escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+            break;
+        }
+    }
+    return escaped;
 }
 
 } // namespace OrvelEngine::data

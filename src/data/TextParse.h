@@ -51,9 +51,15 @@ bool equalNoCase(std::string_view a, std::string_view b);
 
 /// Fixed notation with six decimals, "1.500000".
 String formatFixed(double value);
+/// Fixed notation with that many decimals, as printf's "%.Nf" writes it.
+String formatFixed(double value, int decimals);
 /// Six significant digits, trailing zeros dropped, "1.5".
 String formatGeneral(double value);
 /// Numbers in general form separated by one blank, "1 2.5 3".
 String formatVector(const Ogre::Vector3& value);
+
+/// The text with the characters that end or open something in an XML attribute value (&, <, > and the double
+/// quote) written as entities, so that a parser reads the text back as it stands.
+String escapeXmlAttribute(std::string_view text);
 
 } // namespace OrvelEngine::data

@@ -131,6 +131,10 @@ XmlElement XmlDocument::root(const char* name) const {
     return XmlElement(root);
 }
 
+XmlElementRange XmlDocument::topLevel(const char* name) const {
+    return XmlElementRange(XmlElement(m_document->FirstChildElement(name)), name);
+}
+
 XmlOutElement XmlDocument::createRoot(const char* name) {
     m_document = std::make_unique<TiXmlDocument>();
     m_document->InsertEndChild(TiXmlDeclaration("1.0", "GB2312", ""));

@@ -42,6 +42,10 @@ public:
     /// The root element when it has that tag; otherwise empty, with a log line.
     XmlElement root(const char* name) const;
 
+    /// Every element with that tag directly under the document (a file may hold several top-level elements), in
+    /// document order.
+    XmlElementRange topLevel(const char* name) const;
+
     /// Starts a new document for saving: the declaration version "1.0", encoding "GB2312",
     /// and an empty root element of that tag, which is returned.
     XmlOutElement createRoot(const char* name);

@@ -2,6 +2,10 @@
 
 #include "OrvelEngine/avatar/OvAvatarLoader.h"
 #include "OrvelEngine/effect/OvEffectExSystem.h"
+#include "OrvelEngine/scenario/OvScenarioController.h"
+#include "OrvelEngine/scene/environment/OvCombinationMgr.h"
+#include "OrvelEngine/scene/environment/OvLocalEnvironment.h"
+#include "OrvelEngine/scene/environment/OvWeatherSys.h"
 #include "OrvelEngine/scene/object/OvSceneEffectExObj.h"
 #include "OrvelEngine/shell/OvRenderDevice.h"
 
@@ -32,13 +36,38 @@ OvScene::OvScene(const String& sceneName, const String& sceneManagerType, OvAudi
         // The scene relies on the manager searching its graph for what a camera sees.
         m_sceneManager->setFindVisibleObjects(true);
         m_rootNode = m_sceneManager->getRootSceneNode();
+        m_localEnvironment = std::make_unique<OvLocalEnvironment>(this);
+        m_weatherSys = std::make_unique<OvWeatherSys>(this, kWeatherFile);
+        m_combinationMgr = std::make_unique<OvCombinationMgr>(this);
+        m_scenarioController = std::make_unique<OvScenarioController>();
+        m_scenarioController->setScene(this);
+        m_scenarioController->setCurrCamera(nullptr);
     } catch (...) {
+        m_scenarioController.reset();
+        dropEnvironment();
         m_root->destroySceneManager(m_sceneManager);
         throw;
     }
 }
 
+void OvScene::dropEnvironment() {
+    m_combinationMgr.reset();
+    m_weatherSys.reset();
+    m_localEnvironment.reset();
+}
+
+void OvScene::_loadWeatherSet() {
+    Ogre::OvTerrainSceneManager* ground = terrain();
+    if (!ground || !m_weatherSys)
+        return;
+    for (const String& name : ground->getWeatherList())
+        m_weatherSys->addWeather(name);
+}
+
 OvScene::~OvScene() {
+    // The cut-scene's cast is made of this scene's objects: it goes first, through the scene.
+    m_scenarioController.reset();
+    dropEnvironment();
     if (Ogre::OvTerrainSceneManager* ground = terrain()) {
         ground->shutdown();
         ground->setOwnerScene(nullptr);

@@ -8,6 +8,7 @@
 #include "OrvelEngine/effect/OvEffectExSystem.h"
 #include "OrvelEngine/launcher/OvAvatarLoaderDepends.h"
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
+#include "OrvelEngine/scene/camera/OvCameraShockManager.h"
 #include "OrvelEngine/scene/group/OvGroupResourceManager.h"
 
 namespace OrvelEngine {
@@ -31,6 +32,7 @@ void OvSingletonManager::initializeSingletons(OvRenderDevice*, OvAudioDevice*) {
     m_characterMotionMgr = create<OvCharacterMotionManager>();
     m_avatarAnimationMgr = create<OvAvatarAnimationManager>();
     m_characterMgr = create<OvCharacterManager>();
+    m_cameraShockMgr = create<OvCameraShockManager>();
     m_avatarLoader = create<OvAvatarLoader>();
     m_avatarLoaderDepends = create<OvAvatarLoaderDepends>();
     m_avatarMgr = create<OvAvatarManager>();

@@ -328,6 +328,8 @@ private:
     void orientByFacing();
     /// The live avatar's scene, or null.
     OvScene* sceneOfAvatar() const;
+    /// Whether the avatar's scene plays a cut-scene.
+    bool inCutScene() const;
     /// 0 without a scene.
     float terrainHeight(float x, float z) const;
     float waterHeight(float x, float z) const;

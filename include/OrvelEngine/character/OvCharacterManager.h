@@ -132,8 +132,8 @@ public:
     /// A character's destructor tells the manager, so that no entry and no list keeps it.
     void _onCharDestroyed(OvCharacter* character);
 
-    /// The scene characters are made in; borrowed.
-    void setScene(OvScene* scene) { m_scene = scene; }
+    /// The scene characters are made in; borrowed. A scene's cut-scene player is handed this manager.
+    void setScene(OvScene* scene);
     OvScene* getScene() { return m_scene; }
     /// Borrowed; receives the motion events that fire in checkEvent.
     void setMotionEventListener(OvCharacterMotionEventListener* listener) { m_motionEventListener = listener; }

@@ -36,12 +36,16 @@ class OvExtraLightObj;
 class OvGroup;
 class OvGroupResource;
 class OvSceneNodeResource;
+class OvCombinationMgr;
 class OvLine;
+class OvLocalEnvironment;
 class OvLogicObj;
 class OvSceneDesc;
 class OvSceneEffectExObj;
 class OvSceneListener;
+class OvScenarioController;
 class OvTimerObj;
+class OvWeatherSys;
 class OvWireBox;
 
 /// A scene record the host reads from a scene file. The scene reads only these four fields; the arrays are
@@ -111,16 +115,20 @@ public:
     static constexpr const char* kImportParentNode = "RootNode";
     /// Value of getObjectScreenRatio when the object sits at the camera or the view has no size.
     static constexpr float kScreenRatioAtCamera = 99999.0f;
+    /// The weather file every scene reads its weather types from, through the resource groups.
+    static constexpr const char* kWeatherFile = "weather.xml";
     /// Near clip distance of the cameras the scene creates, in world units.
     static constexpr float kCameraNearClip = 0.5f;
 
     /// Creates the scene manager named `sceneName` of the type `sceneManagerType` (empty: Ogre's generic one); a
-    /// terrain scene manager is told that this scene owns it. `audioDevice` is borrowed and may be null (then no
-    /// environment sound can be made). Throws what Ogre throws for an unknown type; a constructor that throws
+    /// terrain scene manager is told that this scene owns it. Then makes the scene's local environment, its weather
+    /// system (with the types of kWeatherFile) and its combination manager. `audioDevice` is borrowed and may be null
+    /// (then no environment sound can be made). Throws what Ogre throws for an unknown type; a constructor that throws
     /// leaves no scene manager behind.
     OvScene(const String& sceneName, const String& sceneManagerType, OvAudioDevice* audioDevice);
-    /// Destroys every object (timers first), forgets the cameras it lent the render device's viewport, and
-    /// destroys the scene manager.
+    /// Destroys the cut-scene player (with the cast of a cut-scene in play, which gives its camera back), the
+    /// combinations, the weather and the local environment, then every object (timers first); forgets the cameras it
+    /// lent the render device's viewport, and destroys the scene manager.
     virtual ~OvScene();
     OvScene(const OvScene&) = delete;
     OvScene& operator=(const OvScene&) = delete;
@@ -193,6 +201,12 @@ public:
     Ogre::SceneManager* getSceneMgr() { return m_sceneManager; }
     Ogre::SceneNode* getRootNode() { return m_rootNode; }
     OvAudioDevice* getAudioDevice() { return m_audioDevice; }
+    /// Owned by the scene, for its life.
+    OvLocalEnvironment* getLocalEnvironment() { return m_localEnvironment.get(); }
+    OvWeatherSys* getWeatherSys() { return m_weatherSys.get(); }
+    OvCombinationMgr* getCombinationMgr() { return m_combinationMgr.get(); }
+    /// The scene's cut-scene player; lives as long as the scene.
+    OvScenarioController* getScenarioController() { return m_scenarioController.get(); }
     /// Kept for the host; the engine never calls it.
     OvSceneListener* getListener() { return m_listener; }
     void setListener(OvSceneListener* listener) { m_listener = listener; }
@@ -300,6 +314,8 @@ public:
     /// One logic object per logic entry of the record ("LogicObj-<n>"), placed, boxed and named from it. The texts
     /// are read within their fixed length. A null record imports nothing.
     void _loadLogicObjs(const SceneMod* record);
+    /// Turns on each weather of the terrain's weather list, in list order. Nothing on a scene without terrain.
+    void _loadWeatherSet();
 
     // Frame update, done only when the host asks.
 
@@ -418,6 +434,8 @@ private:
                                       const String& name, OvGroup* group);
     /// The node of that name when the scene manager has one, else the root node.
     Ogre::SceneNode* resolveParent(const String& parentName);
+    /// Destroys the combination manager, the weather system and the local environment, in this order.
+    void dropEnvironment();
     /// The scene manager as a terrain scene manager; null for any other.
     Ogre::OvTerrainSceneManager* terrain() const;
     /// Whether a cut-scene is playing on this scene.
@@ -435,6 +453,9 @@ private:
     Ogre::SceneManager* m_sceneManager = nullptr;
     Ogre::SceneNode* m_rootNode = nullptr;
     OvSceneListener* m_listener = nullptr;
+    std::unique_ptr<OvLocalEnvironment> m_localEnvironment;
+    std::unique_ptr<OvWeatherSys> m_weatherSys;
+    std::unique_ptr<OvScenarioController> m_scenarioController;
 
     /// Ends an entry's effect and deletes its object.
     void destroyEffectEntry(const SSceneEffect& entry);
@@ -457,6 +478,7 @@ private:
     mutable std::mutex m_uidLock;
     Ogre::Camera* m_defaultCamera = nullptr;
     bool m_allEffectsVisible = true;
+    std::unique_ptr<OvCombinationMgr> m_combinationMgr;
     float m_defaultCameraFovy = 45.0f;
     float m_targetCameraFovy = 45.0f;
 };

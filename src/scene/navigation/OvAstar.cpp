@@ -75,9 +75,7 @@ bool OvAstar::Step(int stride) {
         m_bestNode = node;
         return true;
     }
-    const std::int64_t index = cellIndex(node->x, node->y);
-    m_cellSets->setOpen(index, false);
-    m_cellSets->setClosed(index, true);
+    m_cellSets->close(cellIndex(node->x, node->y));
     if (node->h < m_bestNode->h)
         m_bestNode = node;
     expandNeighbours(node, stride);
@@ -98,16 +96,21 @@ bool OvAstar::FindPath(int sx, int sy, int tx, int ty, int maxSteps) {
     return false;
 }
 
-/// The eight neighbours of one node at one stride, each looked up at most once. On the terrain's own map the
-/// flags are read in place, with the meaning `CTerrainMapFind` gives them; any other map is asked.
+/// The eight neighbours of one node at one stride, each looked up at most once. On the terrain's own map the nine
+/// flags are read in place at once, with the meaning `CTerrainMapFind` gives them; any other map is asked, and only
+/// for what the search needs.
 class OvAstar::Neighbourhood {
 public:
     Neighbourhood(OvMapInterface& map, const CTerrainMapFind* terrain, int x, int y, int stride)
         : m_map(map), m_x(x), m_y(y), m_stride(stride) {
         const Ogre::OvTerrainGridManager* grid = terrain ? terrain->getGridManager() : nullptr;
-        if (grid) {
-            m_flags = grid->getFlagData();
-            grid->getSize(m_columns, m_rows);
+        const unsigned char* flags = grid ? grid->getFlagData() : nullptr;
+        if (flags) {
+            m_fromFlags = true;
+            int columns = 0;
+            int rows = 0;
+            grid->getSize(columns, rows);
+            readFlags(flags, columns, rows);
         }
     }
 
@@ -123,10 +126,9 @@ public:
 
     /// Whether neighbour (dx, dy), or the node itself at (0, 0), is a road.
     bool isRoad(int dx, int dy) {
-        if (!m_flags)
-            return m_map.IsRoad(x(dx), y(dy));
-        const int flag = flagAt(dx, dy);
-        return flag >= 0 && (flag & CTerrainMapFind::kBlockWalkBits) == 0 && (flag & CTerrainMapFind::kRoadBit) != 0;
+        if (m_fromFlags)
+            return m_road[dy + 1][dx + 1];
+        return m_map.IsRoad(x(dx), y(dy));
     }
 
 private:
@@ -134,35 +136,54 @@ private:
 
     bool canWalk(int dx, int dy) {
         signed char& known = m_walkable[dy + 1][dx + 1];
-        if (known == kUnknown) {
-            if (m_flags) {
-                const int flag = flagAt(dx, dy);
-                known = flag >= 0 && (flag & CTerrainMapFind::kBlockWalkBits) == 0 ? 1 : 0;
-            } else {
-                known = m_map.CanWalk(x(dx), y(dy)) ? 1 : 0;
-            }
-        }
+        if (known == kUnknown)
+            known = m_map.CanWalk(x(dx), y(dy)) ? 1 : 0;
         return known != 0;
     }
 
-    /// The flag byte of a neighbour; -1 off the terrain's grid.
-    int flagAt(int dx, int dy) const {
-        const int cx = x(dx);
-        const int cy = y(dy);
-        if (cx < 0 || cy < 0 || cx >= m_columns || cy >= m_rows)
-            return -1;
-        return m_flags[static_cast<std::size_t>(cy) * m_columns + cx];
+    /// Walkability and road of the nine cells; off the terrain's grid a cell is neither.
+    void readFlags(const unsigned char* flags, int columns, int rows) {
+        const int left = x(-1);
+        const int right = x(1);
+        const int top = y(-1);
+        const int bottom = y(1);
+        if (left >= 0 && top >= 0 && right < columns && bottom < rows) {
+            for (int row = 0; row < 3; ++row) {
+                const unsigned char* line = flags + static_cast<std::size_t>(y(row - 1)) * columns;
+                take(row, 0, line[left]);
+                take(row, 1, line[m_x]);
+                take(row, 2, line[right]);
+            }
+        } else {
+            for (int row = 0; row < 3; ++row) {
+                const int cy = y(row - 1);
+                for (int column = 0; column < 3; ++column) {
+                    const int cx = x(column - 1);
+                    const bool onGrid = cx >= 0 && cy >= 0 && cx < columns && cy < rows;
+                    // Both blocking bits stand for a cell off the grid.
+                    take(row, column,
+                         onGrid ? flags[static_cast<std::size_t>(cy) * columns + cx] : CTerrainMapFind::kBlockWalkBits);
+                }
+            }
+        }
+        // The node's own cell is never stepped into.
+        m_walkable[1][1] = 0;
+    }
+
+    void take(int row, int column, unsigned char flag) {
+        const bool walkable = (flag & CTerrainMapFind::kBlockWalkBits) == 0;
+        m_walkable[row][column] = walkable ? 1 : 0;
+        m_road[row][column] = walkable && (flag & CTerrainMapFind::kRoadBit) != 0;
     }
 
     OvMapInterface& m_map;
-    const unsigned char* m_flags = nullptr;
-    int m_columns = 0;
-    int m_rows = 0;
+    bool m_fromFlags = false;
     int m_x;
     int m_y;
     int m_stride;
     signed char m_walkable[3][3] = {
         {kUnknown, kUnknown, kUnknown}, {kUnknown, 0, kUnknown}, {kUnknown, kUnknown, kUnknown}};
+    bool m_road[3][3] = {};
 };
 
 namespace {
@@ -174,18 +195,8 @@ constexpr int kEdgeOrder[8][2] = {{-1, -1}, {-1, 1}, {-1, 0}, {1, -1}, {0, -1}, 
 
 } // namespace
 
-void OvAstar::expandNeighbours(SAstarNode* node, int s) {
-    Neighbourhood around(*m_mapInterface, m_terrainMap, node->x, node->y, s);
-    const bool inside[3][3] = {{node->x - s >= 0, true, node->x + s < m_width},
-                               {node->y - s >= 0, true, node->y + s < m_height}};
-    const bool allInside = inside[0][0] && inside[0][2] && inside[1][0] && inside[1][2];
-    for (const auto& [dx, dy] : allInside ? kInnerOrder : kEdgeOrder) {
-        if (inside[0][dx + 1] && inside[1][dy + 1])
-            expand(dx, dy, node, around);
-    }
-}
-
-void OvAstar::expand(int dx, int dy, SAstarNode* parent, Neighbourhood& around) {
+// Both run for every neighbour of every node taken: they are built into their callers.
+[[gnu::always_inline]] inline void OvAstar::expand(int dx, int dy, SAstarNode* parent, Neighbourhood& around) {
     const int x = around.x(dx);
     const int y = around.y(dy);
     const std::int64_t index = cellIndex(x, y);
@@ -203,7 +214,8 @@ void OvAstar::ExpandSuccessor(int x, int y, SAstarNode* parent) {
     open(x, y, index, parent, m_mapInterface->IsRoad(parent->x, parent->y), m_mapInterface->IsRoad(x, y));
 }
 
-void OvAstar::open(int x, int y, std::int64_t index, SAstarNode* parent, bool parentOnRoad, bool onRoad) {
+[[gnu::always_inline]] inline void OvAstar::open(int x, int y, std::int64_t index, SAstarNode* parent,
+                                                 bool parentOnRoad, bool onRoad) {
     const int g = parent->g + stepCost(parent->x, parent->y, x, y, parentOnRoad, onRoad);
     if (m_cellSets->isOpen(index)) {
         // A bit set from outside names no node: there is nothing to improve.
@@ -226,6 +238,17 @@ void OvAstar::open(int x, int y, std::int64_t index, SAstarNode* parent, bool pa
     SAstarNode& node = m_nodes[slot];
     node = SAstarNode{x, y, heuristic(x, y), g, parent};
     m_openHeap->append(slot, node.f());
+}
+
+void OvAstar::expandNeighbours(SAstarNode* node, int s) {
+    Neighbourhood around(*m_mapInterface, m_terrainMap, node->x, node->y, s);
+    const bool inside[3][3] = {{node->x - s >= 0, true, node->x + s < m_width},
+                               {node->y - s >= 0, true, node->y + s < m_height}};
+    const bool allInside = inside[0][0] && inside[0][2] && inside[1][0] && inside[1][2];
+    for (const auto& [dx, dy] : allInside ? kInnerOrder : kEdgeOrder) {
+        if (inside[0][dx + 1] && inside[1][dy + 1])
+            expand(dx, dy, node, around);
+    }
 }
 
 int OvAstar::stepCost(int x1, int y1, int x2, int y2, bool fromRoad, bool toRoad) {

@@ -22,6 +22,14 @@ public:
     bool isClosed(std::int64_t index) const { return test(&Words::closed, index); }
     void setOpen(std::int64_t index, bool value) { set(&Words::open, index, value); }
     void setClosed(std::int64_t index, bool value) { set(&Words::closed, index, value); }
+    /// Takes the cell out of the open set into the closed one.
+    void close(std::int64_t index) {
+        check(index);
+        const std::uint64_t bit = std::uint64_t{1} << (index & kBitMask);
+        Words& words = m_words[index >> kWordShift];
+        words.open &= ~bit;
+        words.closed |= bit;
+    }
 
 private:
     struct Words {
@@ -76,7 +84,7 @@ public:
 
     /// Takes the node of smallest f. Not for an empty list.
     int takeBest() {
-        siftUp(m_count - 1, m_items[m_count - 1]);
+        siftUpInPlace(m_count - 1);
         const int best = m_items[0].node;
         --m_count;
         if (m_count > 0)
@@ -93,6 +101,13 @@ private:
     void put(int position, const Entry& entry) {
         m_items[position] = entry;
         m_positions[entry.node] = position;
+    }
+
+    /// siftUp of the entry already at `position`, which is left alone when it does not move.
+    void siftUpInPlace(int position) {
+        const Entry value = m_items[position];
+        if (position > 0 && m_items[(position - 1) / 2].f > value.f)
+            siftUp(position, value);
     }
 
     /// Moves `value` up from `hole` while its parent has a strictly greater f.
@@ -116,6 +131,8 @@ private:
         int child = 0;
         while (child < lastInner) {
             child = 2 * child + 2;
+            // The children of both candidates lie side by side: fetch them while this level is compared.
+            __builtin_prefetch(&m_items[2 * child + 1]);
             if (m_items[child].f > m_items[child - 1].f)
                 --child;
             put(hole, m_items[child]);

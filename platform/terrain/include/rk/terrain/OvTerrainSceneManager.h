@@ -82,6 +82,14 @@ public:
     /// World units from the camera beyond which a ground tile is hidden.
     static constexpr float kTileShowDistance = 1000.0f;
 
+    /// Three light colours that the scene's lighting keeps beside the ambient light, in slots 0 to 2; black until
+    /// set. A slot out of range is not stored and reads black. Kept for the drawing and the host.
+    void setExtraLightColour(int slot, const ColourValue& colour);
+    const ColourValue& getExtraLightColour(int slot) const;
+    /// The layer fog: a colour and two values; white, -20 and 0 until set. Kept for the drawing and the host.
+    void setLayerFog(const ColourValue& colour, float value1, float value2);
+    void getLayerFog(ColourValue& colour, float& value1, float& value2) const;
+
     /// Bilinear filtering when true, anisotropic when false; takes effect at updateTerrainMaterials.
     bool m_lowQualityTextureFilter = false;
 
@@ -103,6 +111,10 @@ private:
     bool m_hasWater = false;
     int m_samplesPerCell = 1;
     OvFastFindShadowCasterVisitor* m_ownerScene = nullptr;
+    ColourValue m_extraLights[3] = {ColourValue::Black, ColourValue::Black, ColourValue::Black};
+    ColourValue m_layerFogColour = ColourValue::White;
+    float m_layerFogValue1 = -20.0f;
+    float m_layerFogValue2 = 0.0f;
 };
 
 } // namespace Ogre

@@ -1,0 +1,104 @@
+#include "CutsceneShow.h"
+
+#include "ScenarioScreen.h"
+#include "VillageHost.h"
+
+#include <OrvelEngine/scenario/OvScenarioController.h>
+#include <OrvelEngine/scene/OvScene.h>
+
+#include <rk/render/RkRender.h>
+#include <rk/terrain/OvTerrainSceneManager.h>
+
+#include <OgreCamera.h>
+#include <OgreLight.h>
+#include <OgreSceneManager.h>
+
+namespace village {
+
+namespace {
+const char* const kTerrainConfig = "village.cfg";
+const char* const kScenarioList = "ScenarioList.xml";
+/// Above the road east of the village, looking west along it; the cut-scene gives the camera back here.
+const Ogre::Vector3 kRestPosition(360.0f, 30.0f, 300.0f);
+const Ogre::Vector3 kRestLookAt(264.0f, 8.0f, 280.0f);
+} // namespace
+
+CutsceneShow::CutsceneShow() = default;
+
+CutsceneShow::~CutsceneShow() {
+    // The screen leaves the scene manager's listeners, the cut-scene its cast, before the scene goes; the scene's
+    // models go before the renderer that made them.
+    if (m_scene)
+        controller().leaveScenarioMode();
+    m_screen.reset();
+    m_scene.reset();
+    m_render.reset();
+}
+
+bool CutsceneShow::open(VillageHost& host, std::string& why) {
+    m_scene = std::make_unique<OrvelEngine::OvScene>("village cut-scene", Ogre::OvTerrainSceneManager::TYPE_NAME,
+                                                     host.getAudioDevice());
+    Ogre::SceneManager* manager = m_scene->getSceneMgr();
+    manager->setWorldGeometry(kTerrainConfig);
+    if (m_scene->getTerrainGridSize() <= 0.0f) {
+        why = "the terrain did not load (see log/engine.log)";
+        return false;
+    }
+    manager->setAmbientLight(Ogre::ColourValue(0.6f, 0.6f, 0.6f));
+    Ogre::Light* sun = manager->createLight("cut-scene sun");
+    sun->setType(Ogre::Light::LT_DIRECTIONAL);
+    sun->setDirection(Ogre::Vector3(-0.4f, -1.0f, -0.3f).normalisedCopy());
+    sun->setDiffuseColour(Ogre::ColourValue(0.7f, 0.7f, 0.65f));
+
+    m_camera = m_scene->createCamera("cut-scene", /*makeDefault=*/true);
+    m_camera->setNearClipDistance(1.0f);
+    m_camera->setFarClipDistance(1000.0f);
+    m_camera->setPosition(kRestPosition);
+    m_camera->lookAt(kRestLookAt);
+    m_render = std::make_unique<RkRender>(manager, m_camera);
+    m_screen = std::make_unique<ScenarioScreen>(manager);
+
+    OrvelEngine::OvScenarioController& player = controller();
+    player.setGUIActionCallback(m_screen.get());
+    player.setCurrCamera(m_camera);
+    if (!OrvelEngine::OvScenarioController::loadScenarioFileListXml(kScenarioList)) {
+        why = "the scenario list is missing";
+        return false;
+    }
+    return true;
+}
+
+OrvelEngine::OvScenarioController& CutsceneShow::controller() {
+    return *m_scene->getScenarioController();
+}
+
+bool CutsceneShow::start(std::string& why) {
+    const OrvelEngine::String& file = OrvelEngine::OvScenarioController::getScenarioFileById(kScenarioId);
+    if (file.empty()) {
+        why = "the scenario list names no cut-scene " + std::to_string(kScenarioId);
+        return false;
+    }
+    controller().enterScenarioMode(file, m_camera);
+    if (!controller().isScenarioMode()) {
+        why = "the cut-scene " + file + " did not start (see log/engine.log)";
+        return false;
+    }
+    return true;
+}
+
+void CutsceneShow::stop() {
+    controller().leaveScenarioMode();
+}
+
+bool CutsceneShow::playing() const {
+    return m_scene && m_scene->getScenarioController()->isScenarioMode();
+}
+
+void CutsceneShow::update(float step) {
+    controller().update(step);
+    m_scene->advanceGroupAnimationTime(step);
+    m_screen->update(step);
+    m_render->Update(step);
+}
+
+} // namespace village

@@ -1,0 +1,134 @@
+#include "OrvelEngine/scene/environment/OvWeatherSys.h"
+
+#include "OrvelEngine/scene/OvScene.h"
+#include "WeatherEffect.h"
+#include "data/XmlDocument.h"
+
+#include <rk/os/Text.h>
+#include <rk/render/CSceneRain.h>
+
+#include <OgreSceneNode.h>
+#include <OgreStringConverter.h>
+
+namespace OrvelEngine {
+namespace {
+
+/// The second node spans the sky around the view.
+const Ogre::Vector3 kSecondNodeScale(1.8f, 3.6f, 3.6f);
+
+/// Types whose effect belongs on the second node: the sky and what lies under it.
+bool onSecondNode(const String& typeName) {
+    static const String cloud = rk::os::toGbk("云");
+    static const String groundRain = rk::os::toGbk("雨地面");
+    static const String skyBox = rk::os::toGbk("天空盒");
+    return typeName == cloud || typeName == groundRain || typeName.find(skyBox) != String::npos;
+}
+
+} // namespace
+
+const String OvWeatherSys::RAIN_TYPE_NAME = rk::os::toGbk("雨下落");
+
+OvWeatherSys::OvWeatherSys(OvScene* scene, const String& fileName) : m_scene(scene) {
+    if (m_scene && m_scene->getRootNode()) {
+        m_firstNode = m_scene->getRootNode()->createChildSceneNode();
+        m_secondNode = m_scene->getRootNode()->createChildSceneNode();
+    }
+    readTypes(fileName);
+}
+
+OvWeatherSys::~OvWeatherSys() {
+    m_rainEffect = nullptr;
+    m_active.clear();
+    m_types.clear();
+    for (Ogre::SceneNode* node : {m_firstNode, m_secondNode})
+        if (node)
+            node->getCreator()->destroySceneNode(node);
+}
+
+void OvWeatherSys::readTypes(const String& fileName) {
+    data::XmlDocument document;
+    if (!document.loadResource(fileName))
+        return;
+    const data::XmlElement root = document.root("Weather");
+    if (!root)
+        return;
+    for (const data::XmlElement type : root.childrenFrom("Weather")) {
+        String typeName;
+        String effectFile;
+        if (type.read("TypeName", typeName) && type.read("EfxFile", effectFile))
+            m_types[typeName] = effectFile;
+    }
+}
+
+bool OvWeatherSys::addWeather(const String& typeName) {
+    const auto type = m_types.find(typeName);
+    if (type == m_types.end())
+        return false;
+    if (const auto active = m_active.find(typeName); active != m_active.end()) {
+        ++active->second.requests;
+        return true;
+    }
+    Ogre::SceneNode* node = _getWeatherNode(typeName);
+    if (!node || !m_scene->getSceneMgr())
+        return false;
+    String baseName;
+    String extension;
+    Ogre::StringUtil::splitBaseFilename(type->second, baseName, extension);
+    std::unique_ptr<environment::WeatherEffect> effect = environment::WeatherEffect::create(
+        *m_scene->getSceneMgr(), baseName, m_scene->getUniqueName(baseName, "Weather"), *node);
+    if (!effect)
+        return false;
+    if (typeName == RAIN_TYPE_NAME)
+        m_rainEffect = effect.get();
+    m_active[typeName] = ActiveWeather{std::move(effect), 1};
+    return true;
+}
+
+bool OvWeatherSys::removeWeather(const String& typeName) {
+    const auto active = m_active.find(typeName);
+    if (active == m_active.end())
+        return false;
+    if (--active->second.requests > 0)
+        return true;
+    if (active->second.effect.get() == m_rainEffect)
+        m_rainEffect = nullptr;
+    m_active.erase(active);
+    return true;
+}
+
+std::list<String> OvWeatherSys::getExistWeatherTypeList() const {
+    std::list<String> names;
+    for (const auto& [name, file] : m_types)
+        names.push_back(name);
+    return names;
+}
+
+std::list<String> OvWeatherSys::getActivedWeatherTypeList() const {
+    std::list<String> names;
+    for (const auto& [name, weather] : m_active)
+        names.push_back(name);
+    return names;
+}
+
+void OvWeatherSys::update(float /*seconds*/, const Ogre::Vector3& firstNodePosition,
+                          const Ogre::Vector3& secondNodePosition) {
+    if (m_firstNode)
+        m_firstNode->setPosition(firstNodePosition);
+    if (m_secondNode) {
+        m_secondNode->setPosition(secondNodePosition);
+        m_secondNode->setScale(kSecondNodeScale);
+    }
+    CSceneRain* rain = CSceneRain::Instance();
+    if (!rain)
+        return;
+    if (m_rainEffect)
+        rain->Update();
+    else
+        rain->SetActive(false);
+}
+
+Ogre::SceneNode* OvWeatherSys::_getWeatherNode(const String& typeName) const {
+    return onSecondNode(typeName) ? m_secondNode : m_firstNode;
+}
+
+} // namespace OrvelEngine
