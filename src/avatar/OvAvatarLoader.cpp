@@ -129,7 +129,7 @@ void OvAvatarLoader::threadFunc() {
 
 void OvAvatarLoader::runPass(AvatarLoadCmd& scratch) {
     while (_getLoadingCommand(scratch)) {
-        // A command that fails is handed on as far as it got; the commands behind it are still served.
+        // A fault ends only the command it struck; the commands behind it are still served.
         try {
             _processLoadingCommnad(scratch);
         } catch (...) {

@@ -3,8 +3,11 @@
 #include "ModelFactory.h"
 
 #include <OrvelEngine/avatar/OgreAvatar.h>
+#include <OrvelEngine/avatar/OvAvatarAppearanceManager.h>
 #include <OrvelEngine/avatar/OvAvatarLoader.h>
 #include <OrvelEngine/avatar/OvAvatarManager.h>
+#include <OrvelEngine/character/OvCharacterManager.h>
+#include <OrvelEngine/character/OvCharacterMotionManager.h>
 
 #include <rk/render/CTexMgr.h>
 #include <rk/render/RkAvatar.h>
@@ -118,6 +121,27 @@ TEST_F(AvatarLoader, ATextureWaitingForTheHostIsNotLoadedAgain) {
     EXPECT_TRUE(CTexMgr::Instance()->UpdateEffectDefaultTex("green.png", nullptr, false)) << "made by the host step";
 }
 
+/// Characters of kind 1001 wear the rig's body and fist.
+constexpr const char* kCharacters = R"(<?xml version="1.0" encoding="GB2312" ?>
+<Characters>
+    <Character Id="1001" AvatarName="rig" AppearanceID="1" />
+</Characters>
+)";
+constexpr const char* kAppearances = R"(<?xml version="1.0" encoding="GB2312" ?>
+<AvatarAppearances>
+    <Avatar Name="rig">
+        <AppearanceGroup Name="all" SuitID="-1">
+            <Appearance Id="1" Name="base">
+                <Skins>
+                    <Skin Channel="0" File="body.mdl" />
+                    <Skin Channel="1" File="fist.mdl" />
+                </Skins>
+            </Appearance>
+        </AppearanceGroup>
+    </Avatar>
+</AvatarAppearances>
+)";
+
 /// The loader with the renderer on an Ogre root without a render system: no window and no thread but the
 /// loader's own. Skins are bound to the rig "rig.skl".
 class AvatarLoaderThreads : public ::testing::Test {
@@ -129,15 +153,21 @@ protected:
         for (const char* file : {"body.mdl", "fist.mdl"})
             rktest::writeModel(dir / file, {{{0, 1, 0}, {0.4f, 0.8f, 0.3f}, rktest::kSpineBone}}, "BaseWhite",
                                "rig.skl");
+        content.write("Characters.xml", kCharacters);
+        content.write("AvatarAppearances.xml", kAppearances);
         auto& groups = Ogre::ResourceGroupManager::getSingleton();
         groups.addResourceLocation(dir.string(), "FileSystem", Ogre::RGN_DEFAULT);
         groups.initialiseResourceGroup(Ogre::RGN_DEFAULT);
+        EXPECT_TRUE(appearances.loadXMLFile("AvatarAppearances.xml"));
+        EXPECT_TRUE(characters.loadXMLFile("Characters.xml"));
         manager = root.root().createSceneManager();
         render = std::make_unique<RkRender>(manager, manager->createCamera("eye"));
         avatars = std::make_unique<OvAvatarManager>();
         loader = std::make_unique<OvAvatarLoader>();
     }
     ~AvatarLoaderThreads() override {
+        characters.destroyAllChars();
+        characters.setScene(nullptr);
         loader.reset();
         avatars.reset();
         render.reset();
@@ -154,24 +184,37 @@ protected:
     rktest::OgreRootOnly root;
     Ogre::DefaultHardwareBufferManager buffers;
     rktest::ScratchDir content;
+    OvAvatarAppearanceManager appearances;
+    OvCharacterMotionManager motions;
+    OvCharacterManager characters;
     Ogre::SceneManager* manager = nullptr;
     std::unique_ptr<RkRender> render;
     std::unique_ptr<OvAvatarManager> avatars;
     std::unique_ptr<OvAvatarLoader> loader;
 };
 
-TEST_F(AvatarLoaderThreads, AvatarsRequestedWhileScenesAreDestroyed) {
-    // Scenes of one name come and go while the worker reads their avatars' files.
+TEST_F(AvatarLoaderThreads, AvatarsRequestedWhileCharactersAndScenesAreDestroyed) {
+    // Scenes of one name come and go, with characters and avatars of their own, while the worker reads their
+    // avatars' files.
     for (int round = 0; round < 12; ++round) {
         auto busy = std::make_unique<OvScene>("busy", "", nullptr);
+        characters.setScene(busy.get());
+        for (unsigned int id = 1; id <= 3; ++id)
+            EXPECT_TRUE(characters.createChar(id, 1001));
         for (int i = 0; i < 4; ++i)
             busy->createAvatar("a" + std::to_string(i), "rig", dressed(), "", false, 0, true);
         loader->update();
+        characters.destroyChar(2);
         if (round % 3 == 0)
             busy->deleteObj(busy->findObj(SceneObjType::Avatar, "a0"));
         if (round % 4 == 1)
             loader->loadTextureResource("absent.png", false);
+        // Every other round the characters outlive their scene.
+        if (round % 2 == 0)
+            characters.destroyAllChars();
         busy.reset();
+        characters.destroyAllChars();
+        characters.setScene(nullptr);
         loader->update();
     }
 
