@@ -24,6 +24,7 @@
 #include "OrvelEngine/effect/OvStripEffect.h"
 #include "OrvelEngine/effect/OvTerrainHeightGetter.h"
 #include "OrvelEngine/launcher/AvatarLoaderSocket.h"
+#include "OrvelEngine/launcher/OvAvatarLoaderDepends.h"
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
 #include "OrvelEngine/scenario/ActorController.h"
 #include "OrvelEngine/scenario/CameraController.h"

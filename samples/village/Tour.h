@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace village {
@@ -45,6 +46,15 @@ public:
     virtual bool check(const Picture& picture, std::string& why) = 0;
     /// Removes what enter made.
     virtual void leave(VillageHost& host) = 0;
+    /// A picture asked for with requestPicture, as the tour took it.
+    virtual void pictureTaken(const std::string& /*name*/, const Picture& /*picture*/) {}
+
+    /// Asks for a picture of the next frame drawn besides the stage's last one: the tour writes DIR/<name>.png.
+    void requestPicture(const std::string& name) { m_pictureRequests.push_back(name); }
+    std::vector<std::string> takePictureRequests() { return std::exchange(m_pictureRequests, {}); }
+
+private:
+    std::vector<std::string> m_pictureRequests;
 };
 
 /// Registers a stage; stages play in ascending `order`.

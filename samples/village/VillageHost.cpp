@@ -6,8 +6,10 @@
 #include <OrvelEngine/shell/OvInputDevice.h>
 #include <OrvelEngine/shell/OvRenderDevice.h>
 
+#include <OgreArchiveManager.h>
 #include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
+#include <OgreZip.h>
 #include <SDL.h>
 
 #include <iostream>
@@ -17,6 +19,16 @@ namespace village {
 namespace {
 const char* const kTitle = "village";
 const char* const kResourceFile = "village/resources.cfg";
+
+/// Zip archives under another type name.
+class PackageArchiveFactory : public Ogre::ZipArchiveFactory {
+public:
+    explicit PackageArchiveFactory(const char* type) : m_type(type) {}
+    const Ogre::String& getType() const override { return m_type; }
+
+private:
+    Ogre::String m_type;
+};
 } // namespace
 
 bool VillageHost::start(const Window& window, int width, int height) {
@@ -59,6 +71,11 @@ bool VillageHost::onFrameEnded(float timeSinceLastFrame) {
 }
 
 bool VillageHost::onInitialized() {
+    // The launcher's packages are zip archives: "Ovp" for the packages of scenes, "Ovz" for those of characters.
+    static PackageArchiveFactory scenePackages("Ovp");
+    static PackageArchiveFactory characterPackages("Ovz");
+    Ogre::ArchiveManager::getSingleton().addArchiveFactory(&scenePackages);
+    Ogre::ArchiveManager::getSingleton().addArchiveFactory(&characterPackages);
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
     return true;
 }

@@ -4,6 +4,9 @@
 #include "Tour.h"
 #include "VillageHost.h"
 
+#include <rk/os/MessageBox.h>
+#include <rk/os/Text.h>
+
 #include <SDL.h>
 
 #include <filesystem>
@@ -43,7 +46,12 @@ int main(int argc, char** argv) {
     village::VillageHost host;
     if (!host.start(window, kWindowWidth, kWindowHeight))
         return 1;
-    if (!tourDir.empty())
+    if (!tourDir.empty()) {
+        // Nobody is there to close a dialog: the messages a user would see are printed.
+        rk::os::setMessagePresenter([](const rk::os::Message& message) {
+            std::cout << "message: " << rk::os::toUtf8(message.text) << std::endl;
+        });
         return village::runTour(host, tourDir);
+    }
     return village::runLive(host, stage);
 }
