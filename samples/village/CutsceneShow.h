@@ -13,6 +13,7 @@ class Camera;
 }
 
 namespace OrvelEngine {
+class OvCharacter;
 class OvScenarioController;
 class OvScene;
 } // namespace OrvelEngine
@@ -22,8 +23,8 @@ namespace village {
 class ScenarioScreen;
 class VillageHost;
 
-/// The village on its terrain with a camera of its own, ready to play its cut-scene as often as asked. The tour and
-/// the window both use it. Host thread only.
+/// The village on its terrain with a camera of its own and the player standing at the east gate, ready to play its
+/// cut-scene as often as asked. The tour and the window both use it. Host thread only.
 class CutsceneShow {
 public:
     /// The scenario id of the village's cut-scene in the scenario list.
@@ -34,7 +35,8 @@ public:
     CutsceneShow(const CutsceneShow&) = delete;
     CutsceneShow& operator=(const CutsceneShow&) = delete;
 
-    /// Builds the scene and reads the scenario list. False, with the reason in `why`, when it cannot.
+    /// Builds the scene with the player, reads the character tables, the effect descriptions and the scenario list.
+    /// False, with the reason in `why`, when it cannot.
     bool open(VillageHost& host, std::string& why);
     /// Starts the cut-scene from its beginning; false, with the reason, when it does not start.
     bool start(std::string& why);
@@ -48,12 +50,16 @@ public:
     OrvelEngine::OvScenarioController& controller();
     Ogre::Camera& camera() { return *m_camera; }
     ScenarioScreen& screen() { return *m_screen; }
+    OrvelEngine::OvCharacter& player() { return *m_player; }
 
 private:
+    bool makePlayer(std::string& why);
+
     std::unique_ptr<OrvelEngine::OvScene> m_scene;
     std::unique_ptr<RkRender> m_render;
     std::unique_ptr<ScenarioScreen> m_screen;
     Ogre::Camera* m_camera = nullptr;
+    OrvelEngine::OvCharacter* m_player = nullptr;
 };
 
 } // namespace village

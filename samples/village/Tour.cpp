@@ -107,8 +107,10 @@ int runLive(VillageHost& host, const std::string& stageName) {
                 stage->steer(*keyboard);
             stage->update(seconds);
         };
+        host.onKey = [&](OIS::KeyCode key) { return stage->keyPressed(key); };
         host.run();
         host.onFrame = nullptr;
+        host.onKey = nullptr;
         stage->leave(host);
         return 0;
     }

@@ -1,15 +1,13 @@
 #pragma once
 // The tour: scripted stages played at a fixed time step, each checked and photographed.
 
+#include <OISKeyboard.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace OIS {
-class Keyboard;
-}
 
 namespace village {
 
@@ -41,6 +39,8 @@ public:
     virtual void update(float /*step*/) {}
     /// Played live, once a frame before update: the keys held down.
     virtual void steer(OIS::Keyboard& /*keyboard*/) {}
+    /// Played live, a key pressed; true when the stage takes it (Escape then does not close the window).
+    virtual bool keyPressed(OIS::KeyCode /*key*/) { return false; }
     /// Judges the stage from its picture. False, with the reason in `why`, on a failure.
     virtual bool check(const Picture& picture, std::string& why) = 0;
     /// Removes what enter made.

@@ -1,5 +1,8 @@
 #include "VillageHost.h"
 
+#include <OrvelEngine/avatar/OvAvatarAppearanceManager.h>
+#include <OrvelEngine/character/OvCharacterManager.h>
+#include <OrvelEngine/character/OvCharacterMotionManager.h>
 #include <OrvelEngine/shell/OvInputDevice.h>
 #include <OrvelEngine/shell/OvRenderDevice.h>
 
@@ -60,7 +63,22 @@ bool VillageHost::onInitialized() {
     return true;
 }
 
+bool VillageHost::loadCharacterTables(std::string& why) {
+    auto& looks = OrvelEngine::OvAvatarAppearanceManager::getSingleton();
+    auto& motions = OrvelEngine::OvCharacterMotionManager::getSingleton();
+    auto& characters = OrvelEngine::OvCharacterManager::getSingleton();
+    if (!looks.loadXMLFile("AvatarAppearances.xml") || !motions.loadXMLFile("AvatarMotions.xml") ||
+        !motions.loadXMLFile_Event("AvatarMotionEvent.xml") || !characters.loadXMLFile("Characters.xml") ||
+        !characters.loadXMLFile_Weapon("Equipments.xml") || !characters.loadXMLFile_WeaponMotion("WeaponMotions.xml")) {
+        why = "the character tables did not load";
+        return false;
+    }
+    return true;
+}
+
 bool VillageHost::keyPressed(const OIS::KeyEvent& event) {
+    if (onKey && onKey(event.key))
+        return true;
     if (event.key == OIS::KC_ESCAPE)
         getRenderDevice()->quit();
     Ogre::LogManager::getSingleton().logMessage("village: key " + std::to_string(event.key));

@@ -1,5 +1,7 @@
 #include "OrvelEngine/scenario/OvScenario.h"
 
+#include "OrvelEngine/character/OvCharacter.h"
+#include "OrvelEngine/character/OvCharacterManager.h"
 #include "OrvelEngine/scenario/CameraController.h"
 #include "OrvelEngine/scenario/OvScenarioController.h"
 #include "OrvelEngine/scenario/ScreenController.h"
@@ -22,8 +24,11 @@ OvScenario::~OvScenario() {
     m_screen.reset();
     m_camera.reset();
     m_timeLine.reset();
+    destroyAllActors();
+    destroyAllEffects();
     destroyAllStageProps();
     m_textReplacements.clear();
+    m_specialActors.clear();
 }
 
 void OvScenario::_registerTextReplace(const String& key, const String& value) {
@@ -44,6 +49,10 @@ String OvScenario::_filterText(const String& text) const {
 
 void OvScenario::beginAction() {
     m_camera->reset();
+    for (auto& [id, actor] : m_actors)
+        actor.controller->reset();
+    for (auto& [id, effect] : m_effects)
+        effect.controller->reset();
     for (auto& [id, prop] : m_stageProps)
         prop.controller->reset();
     m_screen->reset();
@@ -54,6 +63,8 @@ void OvScenario::beginAction() {
 
 void OvScenario::endAction() {
     m_camera->restoreToOrigin();
+    destroyAllActors();
+    destroyAllEffects();
     destroyAllStageProps();
     m_sound->reset();
     m_screen->reset();
@@ -73,6 +84,20 @@ void OvScenario::setTimePosition(float time, bool clamp) {
     time = boundScenarioTime(time);
     const float t = clamp && time > end ? end : time;
     m_camera->updateTimePosition(m_deltaTime, t, clamp);
+    OvCharacterManager* characters = OvCharacterManager::getSingletonPtr();
+    OvRenderEngineNotifier* notifier = characters ? characters->renderEngineNotifier : nullptr;
+    for (auto& [id, actor] : m_actors) {
+        if (m_stepStopped)
+            return;
+        actor.controller->updateTimePosition(m_deltaTime, t, clamp);
+        if (notifier)
+            notifier->notifyCharacter(actor.character.get());
+    }
+    for (auto& [id, effect] : m_effects) {
+        if (m_stepStopped)
+            return;
+        effect.controller->updateTimePosition(m_deltaTime, t, clamp);
+    }
     for (auto& [id, prop] : m_stageProps) {
         if (m_stepStopped)
             return;
@@ -86,6 +111,14 @@ void OvScenario::setTimePosition(float time, bool clamp) {
         return;
     m_timeLine->setTimePosition(t, clamp);
     m_playingState = t < end ? 1 : 0;
+}
+
+bool OvScenario::modifyActor(unsigned int, const ActorDesc&) {
+    return true;
+}
+
+bool OvScenario::modifyEffect(unsigned int, const EfxDesc&) {
+    return true;
 }
 
 bool OvScenario::saveToXml(const String&) {

@@ -275,6 +275,34 @@ void OvScenario::readSettings(const XmlElement& root) {
 }
 
 void OvScenario::readCast(const XmlElement& root) {
+    for (const XmlElement actors : root.childrenNamed("Actors")) {
+        for (const XmlElement element : actors.childrenNamed("Actor")) {
+            const Attributes in(element, *this);
+            ActorDesc desc;
+            in.read("Id", desc.Id);
+            in.read("Name", desc.Name);
+            in.read("AvatarId", desc.AvatarId);
+            in.read("AppId", desc.AppId);
+            in.read("StandActId", desc.StandActId);
+            in.read("HairColor", desc.HairColor);
+            in.readFlag("CopyFromPlayer", desc.CopyFromPlayer);
+            in.read("CopyFromSpecialActor", desc.CopyFromSpecialActor);
+            in.read("Scale", desc.Scale);
+            if (desc.Id > 0)
+                addActor(desc);
+        }
+    }
+    for (const XmlElement effects : root.childrenNamed("Effects")) {
+        for (const XmlElement element : effects.childrenNamed("Effect")) {
+            const Attributes in(element, *this);
+            EfxDesc desc;
+            in.read("Id", desc.Id);
+            in.read("Name", desc.Name);
+            in.read("EfxId", desc.EfxId);
+            if (desc.Id > 0 && desc.EfxId > 0)
+                addEffect(desc);
+        }
+    }
     for (const XmlElement props : root.childrenNamed("StageProps")) {
         for (const XmlElement element : props.childrenNamed("StageProp")) {
             const Attributes in(element, *this);
@@ -294,6 +322,17 @@ void OvScenario::readArranges(const XmlElement& arranges) {
         const Attributes in(element, *this);
         m_camera->initializeCamera(in.get("Pos", kNowhere), in.get("Dir", Ogre::Vector3::ZERO), in.get("Rot", 0.0f),
                                    in.get("Fovy", 0.0f));
+    }
+    for (const XmlElement element : arranges.childrenNamed("ActorArrange")) {
+        const Attributes in(element, *this);
+        if (ActorController* actor = getActorController(in.get("Id", 0u)))
+            actor->initializeActor(in.get("Pos", kNowhere), in.get("Yaw", 0.0f), in.flag("AirState", false));
+    }
+    for (const XmlElement element : arranges.childrenNamed("EfxArrange")) {
+        const Attributes in(element, *this);
+        if (EfxController* effect = getEfxController(in.get("Id", 0u)))
+            effect->initializeEfx(in.get("Pos", kNowhere), in.get("Rot", Ogre::Quaternion::IDENTITY),
+                                  in.get("Scale", 1.0f));
     }
     for (const XmlElement element : arranges.childrenNamed("StagePropArrange")) {
         const Attributes in(element, *this);

@@ -21,9 +21,17 @@ bool OvScenario::_refreshKeyFrameData() {
 
 void OvScenario::_addToInterpolater(const KeyFrameNode& node) {
     const unsigned int frame = node.getFramePos();
-    // The placed-member kinds share one way in: the member's track when the id names one.
+    // The cast kinds share one way in: the member's track when the id names one.
     const auto placeProp = [&](unsigned int id, auto add) {
         if (StagePropController* controller = id > 0 ? getStagePropController(id) : nullptr)
+            add(*controller);
+    };
+    const auto placeEffect = [&](unsigned int id, auto add) {
+        if (EfxController* controller = id > 0 ? getEfxController(id) : nullptr)
+            add(*controller);
+    };
+    const auto playActor = [&](unsigned int id, auto add) {
+        if (ActorController* controller = id > 0 ? getActorController(id) : nullptr)
             add(*controller);
     };
     switch (node.getType()) {
@@ -48,6 +56,79 @@ void OvScenario::_addToInterpolater(const KeyFrameNode& node) {
         static_cast<const CameraFovyKeyFrameNode&>(node).getDestFovy(fovy);
         if (fovy != 0.0f)
             m_camera->addFovyState(frame, fovy);
+        break;
+    }
+    case NT_ACTOR_VISIBLE: {
+        unsigned int id = 0;
+        bool visible = false;
+        static_cast<const ActorVisibleKeyFrameNode&>(node).getActorVisible(id, visible);
+        playActor(id, [&](ActorController& track) { track.addVisibleState(frame, visible); });
+        break;
+    }
+    case NT_ACTOR_MOVE: {
+        unsigned int id = 0;
+        Ogre::Vector3 position;
+        unsigned int motion = 0;
+        bool inAir = false;
+        static_cast<const ActorMoveKeyFrameNode&>(node).getActorMoveTo(id, position, motion, inAir);
+        playActor(id, [&](ActorController& track) { track.addPosState(frame, position, motion, inAir); });
+        break;
+    }
+    case NT_ACTOR_ROTATE: {
+        unsigned int id = 0;
+        float yaw = 0.0f;
+        static_cast<const ActorRotateKeyFrameNode&>(node).getActorRotateTo(id, yaw);
+        playActor(id, [&](ActorController& track) { track.addYawState(frame, yaw); });
+        break;
+    }
+    case NT_ACTOR_ACTION: {
+        unsigned int id = 0;
+        unsigned int motion = 0;
+        bool loop = false;
+        bool autoBack = true;
+        static_cast<const ActorActionKeyFrameNode&>(node).getDoMotion(id, motion, loop, autoBack);
+        playActor(id, [&](ActorController& track) {
+            track.addActionState(static_cast<float>(frame), motion, loop, autoBack);
+        });
+        break;
+    }
+    case NT_ACTOR_TALK: {
+        unsigned int id = 0;
+        String text;
+        unsigned int stayFrames = 0;
+        static_cast<const ActorTalkKeyFrameNode&>(node).getActorTalk(id, text, stayFrames);
+        if (!text.empty())
+            playActor(id, [&](ActorController& track) {
+                track.addTalkState(static_cast<float>(frame), 0, text, stayFrames);
+            });
+        break;
+    }
+    case NT_EFX_VISIBLE: {
+        unsigned int id = 0;
+        bool visible = false;
+        static_cast<const EfxVisibleKeyFrameNode&>(node).getEfxVisible(id, visible);
+        placeEffect(id, [&](PlacementController& track) { track.addVisibleState(frame, visible); });
+        break;
+    }
+    case NT_EFX_MOVE: {
+        unsigned int id = 0;
+        Ogre::Vector3 position;
+        static_cast<const EfxMoveKeyFrameNode&>(node).getEfxMoveTo(id, position);
+        placeEffect(id, [&](PlacementController& track) { track.addPosState(frame, position); });
+        break;
+    }
+    case NT_EFX_ROTATE: {
+        unsigned int id = 0;
+        Ogre::Quaternion orientation;
+        static_cast<const EfxRotateKeyFrameNode&>(node).getEfxRotateTo(id, orientation);
+        placeEffect(id, [&](PlacementController& track) { track.addRotateState(frame, orientation); });
+        break;
+    }
+    case NT_EFX_SCALE: {
+        unsigned int id = 0;
+        float scale = 1.0f;
+        static_cast<const EfxScaleKeyFrameNode&>(node).getEfxScaleTo(id, scale);
+        placeEffect(id, [&](PlacementController& track) { track.addScaleState(frame, scale); });
         break;
     }
     case NT_STAGEPROP_VISIBLE: {
@@ -120,7 +201,8 @@ void OvScenario::_addToInterpolater(const KeyFrameNode& node) {
         break;
     }
     default:
-        // Actor and effect kinds feed the tracks of cast members this scenario cannot hold yet.
+        // One-shot effects (NT_EFX_ACTION) need the effect system's skill effects, which this engine does not make
+        // yet; the plain node and unknown kinds add nothing.
         break;
     }
 }

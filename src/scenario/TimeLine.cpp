@@ -28,6 +28,12 @@ bool KeyFrame::delKeyFrameNode(KeyFrameNode* node) {
     return true;
 }
 
+void KeyFrame::setPlaySpeed(float speed) {
+    m_playSpeed = speed;
+    if (m_timeLine)
+        m_timeLine->forgetStretch();
+}
+
 void KeyFrame::execute(float time, bool) {
     if (timePositionToFramePosition(time) == m_frame)
         executeNodes(time);
@@ -43,12 +49,15 @@ KeyFrame* TimeLine::addKeyFrame(unsigned int frame) {
     if (!added)
         return nullptr;
     at->second = std::make_unique<KeyFrame>(m_owner, frame);
+    at->second->m_timeLine = this;
+    forgetStretch();
     if (m_frameCount < frame + 1 && frame != kNoFrame)
         m_frameCount = frame + 1;
     return at->second.get();
 }
 
 bool TimeLine::delKeyFrame(unsigned int frame) {
+    forgetStretch();
     return m_keyFrames.erase(frame) > 0;
 }
 
@@ -65,6 +74,7 @@ std::list<KeyFrame*> TimeLine::getKeyFrameList() const {
 }
 
 void TimeLine::clearAllKeyFrames() {
+    forgetStretch();
     m_keyFrames.clear();
 }
 
@@ -72,28 +82,51 @@ bool TimeLine::_checkError() {
     return true;
 }
 
-float TimeLine::getKeyFrameSpeedTime(float& realTime, float& step) const {
-    const unsigned int realFrame = timePositionToFramePosition(realTime);
+const std::vector<TimeLine::Stretch>& TimeLine::stretches() const {
+    if (m_stretchValid)
+        return m_stretches;
+    m_stretches.clear();
+    m_stretchAscending = true;
     unsigned int previousFrame = 0;
     unsigned int accumulated = 0;
-    unsigned int previousEnd = 0;
-    unsigned int offset = 0;
-    const KeyFrame* passed = nullptr;
     for (const auto& [frame, keyFrame] : m_keyFrames) {
         // Stretched frames are counted in single precision, as stored scenario timing was made with.
         const float stretched =
             static_cast<float>(frame - previousFrame) * keyFrame->getPlaySpeed() + static_cast<float>(accumulated);
-        accumulated = truncateToFrame(stretched);
-        if (accumulated > realFrame && realFrame >= previousEnd) {
-            offset = realFrame - previousEnd;
-            break;
-        }
-        previousEnd = accumulated;
-        passed = keyFrame.get();
+        const unsigned int end = truncateToFrame(stretched);
+        m_stretchAscending = m_stretchAscending && end >= accumulated;
+        accumulated = end;
         previousFrame = frame;
+        m_stretches.push_back({keyFrame.get(), frame, end});
     }
-    if (passed)
-        step *= passed->getPlaySpeed();
+    m_stretchValid = true;
+    return m_stretches;
+}
+
+float TimeLine::getKeyFrameSpeedTime(float& realTime, float& step) const {
+    const unsigned int realFrame = timePositionToFramePosition(realTime);
+    const std::vector<Stretch>& spans = stretches();
+    // The span the real frame falls in is the first whose end lies beyond it, and it must begin at or before it.
+    std::size_t in = spans.size();
+    if (m_stretchAscending) {
+        in = static_cast<std::size_t>(
+            std::upper_bound(spans.begin(), spans.end(), realFrame,
+                             [](unsigned int f, const Stretch& span) { return f < span.end; }) -
+            spans.begin());
+    } else {
+        unsigned int previousEnd = 0;
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            if (spans[i].end > realFrame && realFrame >= previousEnd) {
+                in = i;
+                break;
+            }
+            previousEnd = spans[i].end;
+        }
+    }
+    const unsigned int previousEnd = in > 0 ? spans[in - 1].end : 0;
+    const unsigned int offset = in < spans.size() ? realFrame - previousEnd : 0;
+    if (in > 0)
+        step *= spans[in - 1].keyFrame->getPlaySpeed();
     return framePositionToTimePosition(previousEnd + offset);
 }
 

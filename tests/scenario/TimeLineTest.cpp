@@ -100,6 +100,23 @@ TEST(TimeLinePlaySpeed, EachKeyFrameStretchesTheSpanBeforeIt) {
     EXPECT_NEAR(stretch.timeAt(60 * kScenarioFrameTime), 1.5f, 1e-6f);
 }
 
+TEST(TimeLinePlaySpeed, ChangesOfTheKeyFramesChangeTheStretch) {
+    Stretch stretch({{0, 1.0f}, {30, 0.5f}, {60, 1.0f}});
+    EXPECT_NEAR(stretch.timeAt(60 * kScenarioFrameTime), 1.5f, 1e-6f);
+    stretch.line.getKeyFrame(30)->setPlaySpeed(1.0f);
+    EXPECT_NEAR(stretch.timeAt(60 * kScenarioFrameTime), 2.0f, 1e-5f);
+    stretch.line.addKeyFrame(90)->setPlaySpeed(2.0f);
+    EXPECT_NEAR(stretch.timeAt(200 * kScenarioFrameTime), 4.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(stretch.speedAt(100), 1.0f);
+    EXPECT_FLOAT_EQ(stretch.speedAt(130), 2.0f);
+    stretch.line.delKeyFrame(90);
+    EXPECT_NEAR(stretch.timeAt(200 * kScenarioFrameTime), 2.0f, 1e-5f);
+    // A negative speed counts the spans back to 0: the span after it is found by walking.
+    Stretch back({{30, 1.0f}, {40, -10.0f}, {70, 1.0f}});
+    EXPECT_FLOAT_EQ(back.speedAt(10), 1.0f);
+    EXPECT_FLOAT_EQ(back.speedAt(40), 1.0f);
+}
+
 TEST(TimeLinePlaySpeed, EmptyUnitAndZeroSpeeds) {
     Stretch empty({});
     EXPECT_EQ(empty.speedAt(10), 1.0f);

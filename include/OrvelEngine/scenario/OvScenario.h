@@ -2,7 +2,11 @@
 // One cut-scene: its settings, its cast, its time line and the tracks that play it.
 
 #include "OrvelEngine/OvPrerequisites.h"
+#include "OrvelEngine/avatar/OvAvatarAppearance.h"
+#include "OrvelEngine/scenario/ActorController.h"
 #include "OrvelEngine/scenario/PlacementController.h"
+
+#include <OgreColourValue.h>
 
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
@@ -18,11 +22,76 @@ class XmlElement;
 
 class CameraController;
 class KeyFrameNode;
+class OvCharacter;
 class OvGroup;
 class OvScenarioController;
+class OvSceneEffectExObj;
 class ScreenController;
 class SndGenerator;
 class TimeLine;
+
+/// An actor as the scenario file describes it.
+struct OV_EXPORT ActorDesc {
+    unsigned int Id = 0;
+    String Name;
+    /// The character description the actor is made from.
+    unsigned int AvatarId = 0;
+    /// The appearance; 0 takes the description's own.
+    unsigned int AppId = 0;
+    unsigned int StandActId = 1;
+    /// The skin colour of an actor made from its description; a negative channel leaves the avatar's own.
+    Ogre::ColourValue HairColor = Ogre::ColourValue::White;
+    /// Made from the player's character, dressed as the player is.
+    bool CopyFromPlayer = false;
+    /// The name of a special actor the host registered; empty or "0" for none.
+    String CopyFromSpecialActor;
+    float Scale = 1.0f;
+};
+
+/// An actor of the cast: its description, its character and its track (both the scenario's).
+struct OV_EXPORT ActorDescInst {
+    ActorDesc desc;
+    std::unique_ptr<OvCharacter> character;
+    std::unique_ptr<ActorController> controller;
+    ActorDescInst();
+    ~ActorDescInst();
+    ActorDescInst(ActorDescInst&&) noexcept;
+    ActorDescInst& operator=(ActorDescInst&&) noexcept;
+};
+
+/// A look the host registers under a name for actors that copy it (a boss, a guest star).
+struct OV_EXPORT SpecialActorDesc {
+    OvAvatarAppearance appearance;
+    /// 0 or above: the avatar gets the skeleton avatar name + ".skl".
+    int skeleton = 0;
+    /// The character description the actor is made from.
+    unsigned int charDescId = 0;
+    String avatarName;
+    /// 0 for no weapon.
+    unsigned int weaponEquipId = 0;
+    /// Appearances of the description's avatar added to the look; 0 for none.
+    unsigned int partAppearanceIds[7] = {};
+    Ogre::ColourValue skinColour = Ogre::ColourValue::White;
+    /// Kept for the host; the scenario does not read it.
+    String note;
+};
+
+/// An effect as the scenario file describes it.
+struct OV_EXPORT EfxDesc {
+    unsigned int Id = 0;
+    String Name;
+    /// The effect description of the effect system.
+    unsigned int EfxId = 0;
+};
+
+/// An effect of the cast: its description, its scene object (the scene's), the node it hangs on and its track
+/// (both the scenario's).
+struct OV_EXPORT EfxDescInst {
+    EfxDesc desc;
+    OvSceneEffectExObj* effect = nullptr;
+    Ogre::SceneNode* node = nullptr;
+    std::unique_ptr<EfxController> controller;
+};
 
 /// A stage prop as the scenario file describes it.
 struct OV_EXPORT StagePropDesc {
@@ -41,14 +110,17 @@ struct OV_EXPORT StagePropDescInst {
 
 /// One cut-scene, loaded from a scenario file or built in code, and played by its controller.
 ///
-/// The scenario owns its time line, its camera, screen and sound tracks and the tracks of its cast; the cast's
-/// objects (stage-prop groups) are the scene's and are deleted through the scene. Loading fills the settings, the
+/// The scenario owns its time line, its camera, screen and sound tracks, its actors' characters (with their
+/// avatars) and the tracks of its cast; effect objects and stage-prop groups are the scene's and are deleted
+/// through the scene. Loading fills the settings, the
 /// cast (created hidden), the start placements and the key frames; beginAction turns the key frames into track
 /// states and seeks to time 0; each play step (setTimePosition) places every track; endAction destroys the cast,
 /// gives the camera back and clears the screen. Owned by its OvScenarioController, which reuses it for every
 /// cut-scene of its scene. Host thread only.
 class OV_EXPORT OvScenario {
 public:
+    using ActorMap = std::map<unsigned int, ActorDescInst>;
+    using EfxMap = std::map<unsigned int, EfxDescInst>;
     using StagePropMap = std::map<unsigned int, StagePropDescInst>;
 
     explicit OvScenario(OvScenarioController* owner);
@@ -68,7 +140,31 @@ public:
     void _clearAllTextReplace();
     String _filterText(const String& text) const;
 
-    // Cast.
+    // Cast. Ids of actors, effects and stage props are counted apart; the get operations give null for an unknown
+    // id, the del operations false.
+
+    /// Makes the actor's avatar and character, hidden, and its track: as a copy of a registered special actor,
+    /// as a copy of the controller's player (dressed as the player) or from its character description. False for
+    /// an id already in the cast or a description, appearance or special actor that does not exist; nothing is
+    /// left behind then.
+    bool addActor(const ActorDesc& desc);
+    bool delActor(unsigned int id);
+    ActorDescInst* getActor(unsigned int id);
+    ActorController* getActorController(unsigned int id);
+    const ActorMap& getActorMap() const { return m_actors; }
+
+    /// Starts the effect description's effect on a node of its own, hidden at (-100, -100, -100), and its track.
+    /// False, with a message for an unknown description, when it cannot.
+    bool addEffect(const EfxDesc& desc);
+    /// Ends the effect and destroys its node.
+    bool delEffect(unsigned int id);
+    EfxDescInst* getEffect(unsigned int id);
+    EfxController* getEfxController(unsigned int id);
+    const EfxMap& getEfxMap() const { return m_effects; }
+
+    /// Keeps a copy under the name; a name registered already keeps its first look.
+    void _registerSpecialActorDesc(const String& name, const SpecialActorDesc& desc);
+    void _clearAllSpecialActorDesc();
 
     /// Creates the prop's group, hidden at (-100, -100, -100), and its track. False, with a message for a missing
     /// or unusable model, when it cannot; false for an id already in the cast.
@@ -126,7 +222,9 @@ public:
     void _stopStep(bool stop) { m_stepStopped = stop; }
     bool _isStepStopped() const { return m_stepStopped; }
 
-    // Members that change nothing in this engine.
+    // Members that change nothing in this engine: they return true.
+    bool modifyActor(unsigned int id, const ActorDesc& desc);
+    bool modifyEffect(unsigned int id, const EfxDesc& desc);
     bool saveToXml(const String& fileName);
 
 private:
@@ -135,6 +233,11 @@ private:
     void readCast(const data::XmlElement& root);
     void readArranges(const data::XmlElement& arranges);
     void readTimeLine(const data::XmlElement& timeLine);
+    /// The avatar and character of an actor, or null; see addActor.
+    std::unique_ptr<OvCharacter> makeActorCharacter(const ActorDesc& desc);
+    void destroyAllActors();
+    void destroyAllEffects();
+    void destroyEffect(EfxDescInst& effect);
     void destroyAllStageProps();
 
     float m_deltaTime = 0.0f;
@@ -149,7 +252,10 @@ private:
     std::unique_ptr<SndGenerator> m_sound;
     std::unique_ptr<ScreenController> m_screen;
     std::unique_ptr<TimeLine> m_timeLine;
+    ActorMap m_actors;
+    EfxMap m_effects;
     StagePropMap m_stageProps;
+    std::map<String, SpecialActorDesc> m_specialActors;
     std::map<String, String> m_textReplacements;
     bool m_stepStopped = false;
 };

@@ -60,6 +60,24 @@ private:
     KeyTrack<KeyState<Ogre::Quaternion>> m_orientations;
 };
 
+/// Plays one cut-scene effect: an effect of the effect library placed through its own node. The scene object is
+/// borrowed; an effect that the library has ended is left alone.
+class OV_EXPORT EfxController : public PlacementController {
+public:
+    explicit EfxController(OvSceneEffectExObj* effect) : m_effect(effect) {}
+
+    void initializeEfx(const Ogre::Vector3& position, const Ogre::Quaternion& orientation, float scale);
+    /// Hands back the start position and orientation; the scale is taken by value and not written.
+    void getInitializeEfxData(Ogre::Vector3& position, Ogre::Quaternion& orientation, float scale) const;
+    OvSceneEffectExObj* getEffectObj() const { return m_effect; }
+
+    void reset() override;
+    void updateTimePosition(float delta, float time, bool clamp) override;
+
+private:
+    OvSceneEffectExObj* m_effect;
+};
+
 /// Plays one stage prop: a model group of the scene, placed through its scene node. The group is borrowed.
 class OV_EXPORT StagePropController : public PlacementController {
 public:

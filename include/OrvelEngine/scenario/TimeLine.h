@@ -8,10 +8,12 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace OrvelEngine {
 
 class OvScenario;
+class TimeLine;
 
 /// The events scripted at one frame, with a comment, the camera's scene barrier and the play speed of the span of
 /// frames that ends here. Owned by its time line; it owns its nodes.
@@ -39,7 +41,7 @@ public:
     void setSceneBarrier(bool barrier) { m_sceneBarrier = barrier; }
     /// Stretch of the frames since the previous key frame: 0.5 plays them at half speed in twice the time.
     float getPlaySpeed() const { return m_playSpeed; }
-    void setPlaySpeed(float speed) { m_playSpeed = speed; }
+    void setPlaySpeed(float speed);
 
 private:
     void executeNodes(float time);
@@ -47,6 +49,8 @@ private:
 
     NodeList m_nodes;
     OvScenario* m_owner;
+    /// The time line that holds this key frame, told when the play speed changes.
+    TimeLine* m_timeLine = nullptr;
     unsigned int m_frame;
     String m_comment;
     bool m_sceneBarrier = false;
@@ -91,10 +95,25 @@ public:
     float getTimePosition() const { return m_timePosition; }
 
 private:
+    friend class KeyFrame;
+    /// A key frame with the stretched frames counted up to its end.
+    struct Stretch {
+        const KeyFrame* keyFrame;
+        unsigned int frame;
+        unsigned int end;
+    };
+    void forgetStretch() { m_stretchValid = false; }
+    const std::vector<Stretch>& stretches() const;
+
     OvScenario* m_owner;
     unsigned int m_frameCount = 30;
     KeyFrameMap m_keyFrames;
     float m_timePosition = 0.0f;
+    /// The stretch of the key frames, counted once after they change; the ends grow with the frames unless a play
+    /// speed is negative.
+    mutable std::vector<Stretch> m_stretches;
+    mutable bool m_stretchValid = false;
+    mutable bool m_stretchAscending = true;
 };
 
 } // namespace OrvelEngine

@@ -156,6 +156,8 @@ void writeSkin(const std::filesystem::path& file, const std::vector<Section>& se
     static int serial = 0;
     Ogre::MeshPtr mesh =
         Ogre::MeshManager::getSingleton().createManual("villager_part_" + std::to_string(serial++), Ogre::RGN_DEFAULT);
+    // Loaded, so that removing it frees what it holds.
+    mesh->load();
     if (skinned)
         mesh->setSkeletonName(kSkeletonFile);
     Ogre::AxisAlignedBox bounds;

@@ -110,7 +110,7 @@ public:
         m_camera->setFarClipDistance(500.0f);
         m_render = std::make_unique<RkRender>(m_scene->getSceneMgr(), m_camera);
         light();
-        if (!loadTables(why))
+        if (!host.loadCharacterTables(why))
             return false;
         OvCharacterManager::getSingleton().setScene(m_scene.get());
         if (!makeVillagers(why))
@@ -187,20 +187,6 @@ private:
         sun->setType(Ogre::Light::LT_DIRECTIONAL);
         sun->setDirection(Ogre::Vector3(-0.4f, -1.0f, -0.5f).normalisedCopy());
         sun->setDiffuseColour(Ogre::ColourValue(0.75f, 0.72f, 0.66f));
-    }
-
-    static bool loadTables(std::string& why) {
-        auto& looks = OrvelEngine::OvAvatarAppearanceManager::getSingleton();
-        auto& motions = OrvelEngine::OvCharacterMotionManager::getSingleton();
-        OvCharacterManager& characters = OvCharacterManager::getSingleton();
-        if (!looks.loadXMLFile("AvatarAppearances.xml") || !motions.loadXMLFile("AvatarMotions.xml") ||
-            !motions.loadXMLFile_Event("AvatarMotionEvent.xml") || !characters.loadXMLFile("Characters.xml") ||
-            !characters.loadXMLFile_Weapon("Equipments.xml") ||
-            !characters.loadXMLFile_WeaponMotion("WeaponMotions.xml")) {
-            why = "the character tables did not load";
-            return false;
-        }
-        return true;
     }
 
     Ogre::Vector3 onGround(float x, float z) const {
