@@ -1,6 +1,7 @@
 // Stage "world": the player walks the road through the village along a found path whose arrows lie on the ground
 // and go as the player passes them; the orbit camera follows, keeps out of the hills and fades the houses that stand
-// in its way; at the end of the road a region of cold light with the sound of rain takes the player in.
+// in its way; at the end of the road a region of cold light with the sound of rain takes the player in, and a chest
+// on the road is picked as the player reaches it, outlined and opened.
 #include "Tour.h"
 #include "VillageHost.h"
 
@@ -14,6 +15,7 @@
 #include <OrvelEngine/character/OvCharacterMotionManager.h>
 #include <OrvelEngine/scene/OvScene.h>
 #include <OrvelEngine/scene/camera/OvArcCamera.h>
+#include <OrvelEngine/scene/dynamic/DynamicObjectManager.h>
 #include <OrvelEngine/scene/environment/OvLocalEnvironment.h>
 #include <OrvelEngine/scene/group/OvGroup.h>
 #include <OrvelEngine/scene/navigation/OvAstar.h>
@@ -23,6 +25,8 @@
 #include <OrvelEngine/scene/task/SceneTask.h>
 
 #include <rk/os/Text.h>
+#include <rk/render/COutlineMgr.h>
+#include <rk/render/RkAvatar.h>
 #include <rk/render/RkRender.h>
 #include <rk/terrain/OvTerrainSceneManager.h>
 
@@ -67,6 +71,11 @@ const Ogre::Vector3 kRegionHigh(290.0f, 150.0f, 300.0f);
 const Ogre::ColourValue kVillageAmbient(0.6f, 0.58f, 0.55f);
 /// The light inside moves a tenth a second towards the region's: after a second inside it has visibly cooled.
 constexpr float kMinCooling = 0.05f;
+/// The chest stands on the road before the end of the walk; the player opens it from this near.
+const Ogre::Vector3 kChestSpot(262.0f, 0.0f, 276.5f);
+constexpr unsigned int kChestId = 1;
+constexpr int kChestTemplate = 1;
+constexpr float kReach = 5.0f;
 constexpr size_t kMinColours = 64;
 constexpr int kColourQuantum = 4;
 
@@ -90,7 +99,7 @@ public:
         light();
         placeHouses();
         placeRegion();
-        if (!makePlayer(why) || !findRoute(why))
+        if (!makePlayer(why) || !findRoute(why) || !placeChest(why))
             return false;
         m_arc = std::make_unique<OrvelEngine::OvArcCamera>(m_camera);
         m_arc->setYaw(Ogre::Math::HALF_PI * 0.6f, true);
@@ -108,6 +117,7 @@ public:
         characters.updateFrame(step);
         characters.checkEvent(step);
         m_route->update(m_player->getPosition());
+        openChestWithinReach();
         m_fewestMarkers = std::min(m_fewestMarkers, markersLeft());
         m_environment.updateTask(this, step);
         m_lookAt.updateTask(this, step);
@@ -142,6 +152,12 @@ public:
             why = "the player did not walk the route";
             return false;
         }
+        const OrvelEngine::DynamicObject* chest = m_props.findGameObject(kChestId);
+        if (!chest || chest->currState != OrvelEngine::DynamicStateBi || !chest->highlighted || !chest->group ||
+            !COutlineMgr::Instance()->IsOutlined(chest->group->getRkAvatar()->GetID())) {
+            why = "the chest was not picked, outlined and opened";
+            return false;
+        }
         const Ogre::ColourValue ambient = m_scene->getSceneMgr()->getAmbientLight();
         if (ambient.r > kVillageAmbient.r - kMinCooling) {
             why = "the region's cold light did not take the player in";
@@ -154,6 +170,7 @@ public:
         OvCharacterManager& characters = OvCharacterManager::getSingleton();
         characters.destroyAllChars();
         characters.setScene(nullptr);
+        m_props.destroyAllDynamicObjects();
         m_route.reset();
         m_arc.reset();
         m_scene.reset();
@@ -264,6 +281,36 @@ private:
         return true;
     }
 
+    /// A chest as the props table gives it: closed in state 2, open in state 0, with a creak on opening.
+    bool placeChest(std::string& why) {
+        OrvelEngine::DynamicObjectDesc chest;
+        chest.Id = kChestTemplate;
+        chest.Name = "chest";
+        chest.Group = "house_c.mdl";
+        chest.BiGroup = "house_b.mdl";
+        chest.BiScale = 0.25f;
+        chest.NiScale = 0.25f;
+        chest.MinCorner = Ogre::Vector3(-4, 0, -4);
+        chest.MaxCorner = Ogre::Vector3(4, 6, 4);
+        chest.StateChangeEvent.push_back(
+            {OrvelEngine::DynamicStateNi, OrvelEngine::DynamicStateBi, 0, "Scene_Root", "sounds/chest_open.wav"});
+        m_props._getDynamicObjectDescMap()[kChestTemplate] = chest;
+        m_props.setScene(m_scene.get());
+        if (!m_props.createDynamicObject(kChestId, kChestTemplate, onGround(kChestSpot.x, kChestSpot.z), 0.4f)) {
+            why = "the chest was not placed";
+            return false;
+        }
+        return true;
+    }
+
+    void openChestWithinReach() {
+        OrvelEngine::DynamicObject* chest = m_props.pickGameObject(m_player->getPosition(), kReach);
+        if (!chest || chest->currState == OrvelEngine::DynamicStateBi)
+            return;
+        chest->setCurrState(OrvelEngine::DynamicStateBi, false);
+        chest->setHighlight(true, false);
+    }
+
     static void makeMarkerMaterial() {
         Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
         if (materials.resourceExists(kMarkerMaterial))
@@ -317,6 +364,7 @@ private:
     OvCharacter* m_player = nullptr;
     int m_firstMarkers = 0;
     int m_fewestMarkers = 0;
+    OrvelEngine::DynamicObjectManager m_props;
     OrvelEngine::LocalEnvironmentCtrl m_environment;
     OrvelEngine::CameraLookAtCtrl m_lookAt;
     OrvelEngine::CameraCollisionCtrl m_collision;
