@@ -1,6 +1,7 @@
 #include "OrvelEngine/scene/OvScene.h"
 #include "OrvelEngine/scene/environment/OvCombinationMgr.h"
 
+#include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
 namespace OrvelEngine {

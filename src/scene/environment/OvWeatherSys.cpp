@@ -6,6 +6,7 @@
 #include <rk/os/Text.h>
 #include <rk/render/CSceneRain.h>
 
+#include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
 
