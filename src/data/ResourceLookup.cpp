@@ -72,6 +72,16 @@ Ogre::DataStreamPtr openDataResource(const String& requested) {
     }
 }
 
+bool dataResourceExists(const String& requested) {
+    if (!Ogre::ResourceGroupManager::getSingletonPtr())
+        return false;
+    try {
+        return locate(withForwardSlashes(requested)).has_value();
+    } catch (const Ogre::Exception&) {
+        return false;
+    }
+}
+
 String toModelName(const String& name) {
     return Ogre::StringUtil::replaceAll(Ogre::StringUtil::replaceAll(name, kMeshExtension, kModelExtension),
                                         kGroupExtension, kModelExtension);

@@ -18,6 +18,9 @@ String withForwardSlashes(String name);
 /// have no lock.
 Ogre::DataStreamPtr openDataResource(const String& name);
 
+/// Whether openDataResource would find a file of that name, whatever its letter case. Host thread only.
+bool dataResourceExists(const String& name);
+
 /// The name with every ".mesh" and then every ".grp" replaced by ".mdl", case-sensitively.
 String toModelName(const String& name);
 

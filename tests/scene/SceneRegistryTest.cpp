@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 
+#include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -156,9 +157,15 @@ TEST_F(SceneRegistryTest, ScenesComeAndGoWithTheirManagers) {
     EXPECT_EQ(destroyed.size(), 20u * Kind::Count);
 }
 
-TEST_F(SceneRegistryTest, AnUnknownManagerTypeThrowsAndLeavesNoManager) {
+TEST_F(SceneRegistryTest, AConstructorThatThrowsLeavesNoManager) {
     const size_t before = root.root().getSceneManagers().size();
     EXPECT_THROW(OvScene("broken", "NoSuchSceneManager", nullptr), Ogre::Exception);
+    EXPECT_EQ(root.root().getSceneManagers().size(), before);
+
+    // Without a weather file anywhere in the resource groups.
+    Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup("RkTestDefaults");
+    EXPECT_THROW(OvScene("no weather", "OvTerrainSceneManager", nullptr), Ogre::FileNotFoundException);
+    EXPECT_FALSE(root.root().hasSceneManager("no weather"));
     EXPECT_EQ(root.root().getSceneManagers().size(), before);
 }
 

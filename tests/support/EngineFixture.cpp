@@ -103,6 +103,8 @@ bool EngineFixture::startEngine(const OrvelEngine::String& resourceFile) {
     OrvelEngine::OvApplication::AppConfig config;
     const bool started = host->initialize(mode, "engine test", resourceFile, window->handle(), 0, config);
     keepGraphicsLibrariesLoaded();
+    if (started)
+        addSceneDefaults();
     return started;
 }
 

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 
 #include <atomic>
@@ -69,7 +70,19 @@ std::string ScratchDir::read(const std::string& relative) const {
     return text.str();
 }
 
-OgreRootOnly::OgreRootOnly() : m_root(std::make_unique<Ogre::Root>("", "", (m_scratch.path() / "ogre.log").string())) {}
+void addSceneDefaults() {
+    static const char* const kGroup = "RkTestDefaults";
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (groups.resourceGroupExists(kGroup))
+        return;
+    groups.createResourceGroup(kGroup, /*inGlobalPool=*/false);
+    groups.addResourceLocation(fixturePath("defaults"), "FileSystem", kGroup);
+    groups.initialiseResourceGroup(kGroup);
+}
+
+OgreRootOnly::OgreRootOnly() : m_root(std::make_unique<Ogre::Root>("", "", (m_scratch.path() / "ogre.log").string())) {
+    addSceneDefaults();
+}
 
 OgreRootOnly::~OgreRootOnly() = default;
 

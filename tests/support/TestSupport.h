@@ -36,6 +36,10 @@ private:
     std::filesystem::path m_path;
 };
 
+/// Adds the files every scene needs (an empty "weather.xml") to the resource groups, in a group of their own whose
+/// name sorts after "General", so that a test's own file of a name is found first. Needs an Ogre root.
+void addSceneDefaults();
+
 /// An Ogre root without plug-ins or window, for tests of resources, logs and maths.
 /// Its log goes to a scratch folder. One at a time per process.
 class OgreRootOnly {

@@ -123,8 +123,8 @@ public:
     /// Creates the scene manager named `sceneName` of the type `sceneManagerType` (empty: Ogre's generic one); a
     /// terrain scene manager is told that this scene owns it. Then makes the scene's local environment, its weather
     /// system (with the types of kWeatherFile) and its combination manager. `audioDevice` is borrowed and may be null
-    /// (then no environment sound can be made). Throws what Ogre throws for an unknown type; a constructor that throws
-    /// leaves no scene manager behind.
+    /// (then no environment sound can be made). Throws what Ogre throws for an unknown type, and Ogre's not-found
+    /// exception when no resource group holds kWeatherFile; a constructor that throws leaves no scene manager behind.
     OvScene(const String& sceneName, const String& sceneManagerType, OvAudioDevice* audioDevice);
     /// Destroys the cut-scene player (with the cast of a cut-scene in play, which gives its camera back), the
     /// combinations, the weather and the local environment, then every object (timers first); forgets the cameras it

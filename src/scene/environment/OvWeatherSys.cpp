@@ -1,11 +1,13 @@
 #include "OrvelEngine/scene/environment/OvWeatherSys.h"
 
 #include "OrvelEngine/scene/OvScene.h"
+#include "data/ResourceLookup.h"
 #include "data/XmlDocument.h"
 
 #include <rk/os/Text.h>
 #include <rk/render/CSceneRain.h>
 
+#include <OgreException.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
@@ -29,11 +31,11 @@ bool onSecondNode(const String& typeName) {
 const String OvWeatherSys::RAIN_TYPE_NAME = rk::os::toGbk("雨下落");
 
 OvWeatherSys::OvWeatherSys(OvScene* scene, const String& fileName) : m_scene(scene) {
+    readTypes(fileName);
     if (m_scene && m_scene->getRootNode()) {
         m_firstNode = m_scene->getRootNode()->createChildSceneNode();
         m_secondNode = m_scene->getRootNode()->createChildSceneNode();
     }
-    readTypes(fileName);
 }
 
 OvWeatherSys::~OvWeatherSys() {
@@ -49,6 +51,11 @@ OvWeatherSys::~OvWeatherSys() {
 }
 
 void OvWeatherSys::readTypes(const String& fileName) {
+    // A file that does not parse leaves no types; one that is not there at all is the host's set-up failing, and
+    // the scene that makes this system fails with it.
+    if (!data::dataResourceExists(fileName))
+        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "cannot find the weather file " + fileName,
+                    "OvWeatherSys::OvWeatherSys");
     data::XmlDocument document;
     if (!document.loadResource(fileName))
         return;

@@ -24,7 +24,8 @@ public:
     static const String RAIN_TYPE_NAME;
 
     /// Makes the two weather nodes under the scene's root node and reads the types of a "Weather" file found
-    /// through the resource groups. A file that cannot be read leaves no types, with a log line.
+    /// through the resource groups. A file that does not parse leaves no types, with a log line; a file that is not
+    /// found throws Ogre's not-found exception, and nothing is made.
     OvWeatherSys(OvScene* scene, const String& fileName);
     /// Removes every weather effect through the scene, then the two nodes.
     ~OvWeatherSys();
