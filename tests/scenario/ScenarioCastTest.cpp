@@ -304,3 +304,20 @@ TEST_F(ScenarioCastTest, TheRendererHearsOfEveryActorEachStep) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScenarioCastTest, ACutSceneTakesTheFacingOfCharactersThatFollowTheGround) {
+    OvCharacter* climber = make(80, chartest::kClimber);
+    climber->setPosition(Ogre::Vector3(6, chartest::ground(6, 6), 6), /*stop=*/true);
+    Ogre::SceneNode* node = climber->getMoveControlNode();
+    step(kFrame);
+    EXPECT_FALSE(node->getOrientation().equals(Ogre::Quaternion::IDENTITY, Ogre::Degree(0.5f)));
+
+    enter(R"(<Scenario CanEsc="0"><TimeLine><KeyFrame Val="30"/></TimeLine></Scenario>)");
+    node->resetOrientation();
+    step(kFrame);
+    EXPECT_TRUE(node->getOrientation().equals(Ogre::Quaternion::IDENTITY, Ogre::Degree(0.01f)));
+}
+
+} // namespace
