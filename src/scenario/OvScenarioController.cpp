@@ -68,7 +68,9 @@ OvScenario* OvScenarioController::enterScenarioMode(const String& fileName, Ogre
         if (m_leaveRequested)
             return;
         if (!loadScenario(fileName)) {
-            // Nothing plays: the scene is as before, and the host hears it as a cut-scene that ended.
+            // Nothing plays: the scene is as before, and the host hears it as a cut-scene that ended. The camera
+            // was not driven, so nothing later gives it back.
+            m_scenario->getCameraController()->setControlledCamera(nullptr);
             m_scenarioMode = false;
             m_leaveRequested = false;
             m_scenario->_stopStep(false);
