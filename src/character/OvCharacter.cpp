@@ -6,6 +6,7 @@
 #include "OrvelEngine/avatar/OvAvatarAppearanceManager.h"
 #include "OrvelEngine/avatar/OvAvatarManager.h"
 #include "OrvelEngine/character/OvCharacterManager.h"
+#include "OrvelEngine/effect/OvStripEffect.h"
 #include "OrvelEngine/scene/OvScene.h"
 
 #include <rk/render/RkAvatar.h>
@@ -145,6 +146,7 @@ void OvCharacter::updateFrame(float dt) {
         _updateKeyVisible(dt);
         _updateDiffuseColor(dt);
         _updateRiseState(dt);
+        updateSlashes(dt);
         updateFaceDirection(dt);
     }
     updateMovement(dt);

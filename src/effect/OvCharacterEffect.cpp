@@ -1,5 +1,8 @@
 #include "OrvelEngine/effect/OvCharacterEffect.h"
 
+#include "OrvelEngine/avatar/OvAvatar.h"
+#include "OrvelEngine/character/OvCharacter.h"
+#include "OrvelEngine/character/OvCharacterManager.h"
 #include "OrvelEngine/effect/OvEffectDesc.h"
 #include "OrvelEngine/effect/OvEffectTrack.h"
 #include "OrvelEngine/scene/OvScene.h"
@@ -9,6 +12,7 @@
 #include <rk/audio/OvAudioDevice.h>
 #include <rk/effects/OrvelEffect.h>
 
+#include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
 
 namespace OrvelEngine {
@@ -41,6 +45,38 @@ void OvCharacterEffect::SetCustomParamList(const String& list) {
     // A piece that is no finite number counts as 0.
     for (const String& piece : Ogre::StringUtil::split(trimmed, "\t\n "))
         m_customParams.push_back(data::parseLeadingFloat(piece).value_or(0.0f));
+}
+
+namespace {
+
+OvCharacter* characterOf(unsigned int objectId) {
+    if (objectId == 0 || objectId == OvCharacterEffect::kNoCharacter)
+        return nullptr;
+    OvCharacterManager* characters = OvCharacterManager::getSingletonPtr();
+    return characters ? characters->findChar(objectId) : nullptr;
+}
+
+Ogre::Vector3 onAvatar(OvCharacter* character, const Ogre::Vector3& bind) {
+    OvAvatar* avatar = character ? character->getAvatar() : nullptr;
+    return avatar ? bind + avatar->getSceneNode()->_getDerivedPosition() : bind;
+}
+
+} // namespace
+
+OvCharacter* OvCharacterEffect::GetSrc() const {
+    return characterOf(m_srcGuid);
+}
+
+OvCharacter* OvCharacterEffect::GetDest() const {
+    return characterOf(m_destGuid);
+}
+
+Ogre::Vector3 OvCharacterEffect::GetSrcPos() const {
+    return onAvatar(GetSrc(), m_srcBindPos);
+}
+
+Ogre::Vector3 OvCharacterEffect::GetDestPos() const {
+    return onAvatar(GetDest(), m_destBindPos);
 }
 
 void OvCharacterEffect::SetActive(bool active) {

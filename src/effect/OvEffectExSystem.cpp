@@ -1,6 +1,8 @@
 // The effect system's life, and the creation and removal of effects.
 #include "OrvelEngine/effect/OvEffectExSystem.h"
 
+#include "OrvelEngine/character/OvCharacter.h"
+#include "OrvelEngine/character/OvCharacterManager.h"
 #include "OrvelEngine/effect/OvCharacterEffect.h"
 #include "OrvelEngine/effect/OvTerrainHeightGetter.h"
 #include "OrvelEngine/scene/OvScene.h"
@@ -124,10 +126,16 @@ OvSceneEffectExObj* OvEffectExSystem::CreateSceneEffect(OvScene*, Ogre::SceneNod
     return object;
 }
 
+void OvEffectExSystem::clearAttacked(OrvelEffect::IEffect* effect) {
+    OvCharacterManager* characters = OvCharacterManager::getSingletonPtr();
+    if (OvCharacter* bound = characters ? characters->findChar(effect->GetBindCharacterId()) : nullptr)
+        bound->SetIsAttacked(false);
+}
+
 void OvEffectExSystem::Remove(OrvelEffect::IEffect* effect, bool) {
     if (!effect || !m_pEffectMgr)
         return;
-    // The character bound to the effect is no longer being hit by it; that flag joins with the characters.
+    clearAttacked(effect);
     m_pEffectMgr->RemoveEffect(effect);
 }
 
@@ -155,6 +163,9 @@ void OvEffectExSystem::deleteCharacterEffects() {
 void OvEffectExSystem::RemoveAll() {
     if (!m_pScene)
         return;
+    for (const auto& [id, effect] : m_mapCharEffect)
+        if (OrvelEffect::IEffect* live = effect->GetEffectObject())
+            clearAttacked(live);
     deleteCharacterEffects();
     if (m_pEffectMgr)
         m_pEffectMgr->RemoveAll();
@@ -162,20 +173,6 @@ void OvEffectExSystem::RemoveAll() {
 
 OrvelEffect::IEffect* OvEffectExSystem::GetById(unsigned long id) const {
     return m_pEffectMgr ? m_pEffectMgr->GetById(id, OrvelEffect::ET_ANY) : nullptr;
-}
-
-void OvEffectExSystem::Update(float dt) {
-    for (auto entry = m_mapCharEffect.begin(); entry != m_mapCharEffect.end();) {
-        OrvelEffect::IEffect* effect = entry->second->GetEffectObject();
-        if (effect && effect->IsAlive()) {
-            ++entry;
-            continue;
-        }
-        std::unique_ptr<OvCharacterEffect> ended = std::move(entry->second);
-        entry = m_mapCharEffect.erase(entry);
-        Remove(effect, true);
-    }
-    _UpdateImpl(dt);
 }
 
 void OvEffectExSystem::_UpdateImpl(float dt) {

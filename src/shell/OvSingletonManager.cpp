@@ -4,6 +4,7 @@
 #include "OrvelEngine/avatar/OvAvatarLoader.h"
 #include "OrvelEngine/avatar/OvAvatarManager.h"
 #include "OrvelEngine/character/OvCharacterManager.h"
+#include "OrvelEngine/character/OvCharacterMotionEventListener.h"
 #include "OrvelEngine/character/OvCharacterMotionManager.h"
 #include "OrvelEngine/effect/OvEffectExSystem.h"
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
@@ -31,6 +32,9 @@ void OvSingletonManager::initializeSingletons(OvRenderDevice*, OvAudioDevice*) {
     m_characterMotionMgr = create<OvCharacterMotionManager>();
     m_avatarAnimationMgr = create<OvAvatarAnimationManager>();
     m_characterMgr = create<OvCharacterManager>();
+    m_motionEventListener = create<OvCharacterMotionEventListener>();
+    if (m_characterMgr)
+        m_characterMgr->setMotionEventListener(m_motionEventListener.get());
     m_cameraShockMgr = create<OvCameraShockManager>();
     m_avatarLoader = create<OvAvatarLoader>();
     m_avatarMgr = create<OvAvatarManager>();

@@ -13,8 +13,13 @@
 
 namespace effecttest {
 
+/// Writes the spark particle script, its material and the templates below into `content`, adds it as the resource
+/// group `group` and initialises the group.
+void addEffectContent(rktest::ScratchDir& content, const char* group);
+
 /// Templates written by the fixture: "spark" (lives until ended), "flash" (life 0.5 s, linger 0.2 s, an attack),
-/// "ground" (snapped to the ground), "twin" (two systems), and "broken" (does not read).
+/// "ground" (snapped to the ground), "twin" (two systems), "slow" (particles that live
+/// 100 s, so that once ended it lingers its full 2 s) and "broken" (does not read).
 class EffectFixture : public rktest::EngineFixture {
 protected:
     void SetUp() override;

@@ -21,9 +21,11 @@ class OvAvatarAppearance;
 class OvCharacterMotionEvent;
 class OvMotionEvent;
 class OvScene;
+class OvStripEffect;
 struct OvCharacterDesc;
 
-/// One weapon trail of a worn equipment: which look it has and which two link points it runs between.
+/// One weapon trail of a worn equipment: which look it has, which two link points it runs between and its ribbon
+/// (owned; the character's table moves trails, never copies them).
 struct OV_EXPORT OvSlashInstance {
     unsigned int slashId = 0;
     unsigned int channel = 0;
@@ -38,6 +40,7 @@ struct OV_EXPORT OvSlashInstance {
     float sampleTimer = 0.0f;
     /// Set by slash motion events.
     bool visible = false;
+    std::unique_ptr<OvStripEffect> strip;
 };
 
 /// A player, other player, NPC, monster or pet. It owns one avatar (made by its scene and destroyed through it)
@@ -289,6 +292,11 @@ public:
     bool isSlashDistortEnabled() const { return m_slashDistort; }
     /// Stored for the host.
     void setAlwaysUpdateSlash(bool always) { m_alwaysUpdateSlash = always; }
+    /// Samples the trails' link points 30 times a second while they show. Trails show only for an avatar with the
+    /// external-render flag whose current motion has slash events: the host then answers the link points through
+    /// the manager's render-engine notifier and dresses each ribbon (OvStripEffect::getManualObjSlash). Within 30
+    /// units of the default camera only, and only while the camera sees the character.
+    void updateSlashes(float dt);
 
     /// Squared distance to the player's position, written by the manager's render sort.
     float getRenderDistanceKey() const { return m_renderDistanceKey; }
@@ -299,6 +307,10 @@ public:
                         const Ogre::Vector3& scaleFactor);
 
 protected:
+    /// The two link nodes of a trail in its decoration group; entries whose name is empty are left as passed.
+    void _findSlashLinkNode(OvSlashInstance& trail, unsigned int channel, Ogre::SceneNode** nodes);
+    /// World positions of a trail's two link points; (0, 0, 0) for a point that does not resolve.
+    void _findSlashLinkNodeWorldPos(OvSlashInstance& trail, unsigned int channel, Ogre::Vector3& p1, Ogre::Vector3& p2);
     /// A vertical jump: up at `initialSpeed` against `gravityUp`, down with `gravityDown`, from the ground here.
     void StartRise(float initialSpeed, float gravityUp, float gravityDown);
     void _updateRiseState(float dt);

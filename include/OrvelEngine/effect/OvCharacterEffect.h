@@ -14,6 +14,7 @@ class NodeAnimationTrack;
 
 namespace OrvelEngine {
 
+class OvCharacter;
 class OvEffectBaseTrack;
 class OvScene;
 struct OvEffectDesc;
@@ -74,6 +75,18 @@ public:
     unsigned int GetDestGuid() const { return m_destGuid; }
     void SetDestGuid(unsigned int id) { m_destGuid = id; }
 
+    /// The character manager's character of the source (target) object id; null for 0, 0xFFFFFFFF and a
+    /// character the manager no longer has.
+    OvCharacter* GetSrc() const;
+    OvCharacter* GetDest() const;
+    /// The bind position plus the world position of the character's avatar node (the bind position alone when the
+    /// character or its avatar is gone).
+    Ogre::Vector3 GetSrcPos() const;
+    Ogre::Vector3 GetDestPos() const;
+    /// Whether the flight has arrived: the arrival is handled once, while the effect lingers.
+    bool HasArrived() const { return m_arrived; }
+    void SetArrived(bool arrived) { m_arrived = arrived; }
+
     /// The effect's SetActive; nothing once it has gone.
     void SetActive(bool active);
     /// Plays the description's sound on the scene's audio device at the source bind position when the effect sits
@@ -96,6 +109,7 @@ private:
     Ogre::Vector3 m_offset = Ogre::Vector3::ZERO;
     unsigned int m_srcGuid = 0;
     unsigned int m_destGuid = 0;
+    bool m_arrived = false;
 };
 
 } // namespace OrvelEngine

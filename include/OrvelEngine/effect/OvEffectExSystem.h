@@ -18,6 +18,7 @@ class SharedLibrary;
 
 namespace OrvelEngine {
 
+class OvCharacter;
 class OvCharacterEffect;
 class OvScene;
 class OvSceneEffectExObj;
@@ -88,9 +89,32 @@ public:
     /// The live effect of that id; null when none.
     OrvelEffect::IEffect* GetById(unsigned long id) const;
 
-    /// Advances the skill effects and the library by `dt` seconds, dropping skill effects whose effect ended.
+    // Skill effects between characters.
+
+    /// A skill effect of the description `descId` from `src` to `dst` (either may be null: the positions are then
+    /// used as they are), flying at `speed` when the description flies. Owned by the system; null for an unknown
+    /// description or a template the library cannot make. `attached` puts the effect in track mode; `f4` keeps it
+    /// out of the library's level of detail. The seventh argument and the scene are not read.
+    OvCharacterEffect* CreateCharacterEffect(unsigned int descId, const Ogre::Vector3& srcPos,
+                                             const Ogre::Vector3& dstPos, bool attached, OvCharacter* src,
+                                             OvCharacter* dst, bool unused, float speed, OvScene* scene, bool f4);
+    OvCharacterEffect* CreateCharacterEffect(const OvEffectDesc* desc, const Ogre::Vector3& srcPos,
+                                             const Ogre::Vector3& dstPos, bool attached, OvCharacter* src,
+                                             OvCharacter* dst, bool unused, float speed, OvScene* scene, bool f4);
+    /// Moves every skill effect after its characters, flies the flying ones (an arrival calls the callback and
+    /// starts the follow-up once), drops those whose effect ended or whose character left, then advances the
+    /// library by `dt` seconds. The callback may remove effects and characters.
     void Update(float dt);
     void _UpdateImpl(float dt);
+    /// Where a bind type puts an effect on `character` (not null): world position and orientation. Always true.
+    bool _GetEffectBindPos(unsigned int bindType, unsigned int tag, const String& dummy, OvCharacter* character,
+                           Ogre::Vector3& position, Ogre::Quaternion& orientation);
+    /// (pitch, yaw) in degrees of the direction from `a` to `b`; straight up or down, or no distance, takes the
+    /// facing of `character` when given.
+    Ogre::Vector2 _GetEffectTrackOrientation(const Ogre::Vector3& a, const Ogre::Vector3& b, OvCharacter* character);
+    /// Stretches a stretching effect between `a` and `b` and turns it by (pitch, yaw) `o`.
+    void _UpdateEffectTransform(OvCharacterEffect* effect, const Ogre::Vector3& a, const Ogre::Vector3& b,
+                                const Ogre::Vector2& o);
 
     /// Null for an unknown id.
     OvCharacterEffect* GetCharacterEffect(unsigned int id) const;
@@ -147,6 +171,12 @@ protected:
 
 private:
     bool printing() const;
+    /// One character effect's step of Update; false when it was removed during the step.
+    bool updateCharacterEffect(unsigned int id, float dt);
+    /// The arrival of a flying effect: the callback and the follow-up. False when the effect went meanwhile.
+    bool arrive(unsigned int id);
+    /// The character the removed effect was bound to is no longer being hit by it.
+    void clearAttacked(OrvelEffect::IEffect* effect);
     void deleteCharacterEffects();
     /// A new library generation: handles made before give null from now on.
     void forgetEffects() { ++m_generation; }

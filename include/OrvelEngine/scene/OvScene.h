@@ -327,8 +327,8 @@ public:
     /// the camera's view are told they are culled and advanced as not visible. Nothing without a camera on the
     /// render device's viewport.
     void advanceAnimationTime(float timeStep);
-    /// One of those two passes: `ownedPass` takes the avatars of characters, else the others. Hidden avatars are
-    /// advanced as not visible in both.
+    /// One of those two passes: `ownedPass` takes the avatars of characters, else the others, so that each avatar is
+    /// advanced once a frame. Hidden avatars are advanced as not visible, without a view test.
     void advanceAvatarAnimationTime(float timeStep, bool ownedPass);
     /// Draws the decals for the camera: shadows, then planes, then fans, each kind in name order.
     void Render_Decals(Ogre::Camera& camera);
@@ -338,6 +338,7 @@ public:
     float getDefaultCameraFovy() const { return m_defaultCameraFovy; }
     /// The field of view updateDefaultCameraFovy eases towards, in degrees.
     void setDefaultCameraTargetFovy(float degrees) { m_targetCameraFovy = degrees; }
+    float getDefaultCameraTargetFovy() const { return m_targetCameraFovy; }
     /// The target becomes the default field of view, and the default camera takes it at once.
     void resetDefaultCameraFovy();
     /// Eases the default camera's field of view towards the target, 15 times the time step's share a call.

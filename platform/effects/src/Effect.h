@@ -29,6 +29,10 @@ public:
     Effect(const Effect&) = delete;
     Effect& operator=(const Effect&) = delete;
 
+    /// Effects are allocated side by side in blocks, so the frame update walks memory in order.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory);
+
     /// Starts the effect afresh under `parent` with a new id.
     void start(unsigned long id, EEffectType type, const EffectFlags& flags, Ogre::SceneNode* parent);
     /// Takes the effect out of the scene graph with no particles left, for the pool.
@@ -87,9 +91,17 @@ private:
     void hangUnder(Ogre::SceneNode* parent);
     void applyVisibility();
 
+    // What the frame update reads first, together.
+    State m_state = State::Ended;
+    bool m_stopped = false;
+    bool m_freeWhenEnded = false;
+    float m_age = 0.0f;
+    float m_lingerAge = 0.0f;
+    IEffectBoneSource* m_boneSource = nullptr;
+    const EffectTemplate& m_template;
+
     Ogre::SceneManager& m_sceneManager;
     const String m_templateName;
-    const EffectTemplate& m_template;
     Ogre::SceneNode* m_node;
     std::vector<Ogre::SceneNode*> m_systemNodes;
     std::vector<Ogre::ParticleSystem*> m_systems;
@@ -98,17 +110,11 @@ private:
     unsigned long m_id = 0;
     EEffectType m_type = ET_SCENE;
     EffectFlags m_flags;
-    State m_state = State::Ended;
-    float m_age = 0.0f;
-    float m_lingerAge = 0.0f;
-    bool m_stopped = false;
-    bool m_freeWhenEnded = false;
     bool m_forced = false;
     bool m_visible = true;
     bool m_allowed = true;
     bool m_lodHidden = false;
     unsigned int m_bindCharacterId = 0xFFFFFFFF;
-    IEffectBoneSource* m_boneSource = nullptr;
     String m_bone;
     bool m_inheritRotation = false;
     bool m_inheritScale = false;

@@ -254,12 +254,20 @@ void EffectManager::applyLevelOfDetail() {
     const auto subject = [](const Effect& effect) {
         return effect.GetType() == ET_CHARACTER && !effect.exemptFromLod();
     };
+    if (m_charLodNum <= 0) {
+        // Shown again once, when the level of detail is switched off.
+        if (m_lodApplied)
+            for (const auto& effect : m_live)
+                effect->setLodHidden(false);
+        m_lodApplied = false;
+        return;
+    }
+    m_lodApplied = true;
     m_lodDistances.clear();
-    if (m_charLodNum > 0)
-        for (const auto& effect : m_live)
-            if (subject(*effect))
-                m_lodDistances.push_back(effect->GetWorldPosition().squaredDistance(m_playerPosition));
-    if (m_lodDistances.size() <= static_cast<std::size_t>(std::max(m_charLodNum, 0))) {
+    for (const auto& effect : m_live)
+        if (subject(*effect))
+            m_lodDistances.push_back(effect->GetWorldPosition().squaredDistance(m_playerPosition));
+    if (m_lodDistances.size() <= static_cast<std::size_t>(m_charLodNum)) {
         for (const auto& effect : m_live)
             effect->setLodHidden(false);
         return;

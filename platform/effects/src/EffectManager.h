@@ -96,6 +96,8 @@ private:
     float m_pendingStep = 0.0f;
     Ogre::Vector3 m_playerPosition = Ogre::Vector3::ZERO;
     int m_charLodNum = 0;
+    /// Whether the last Update hid effects by distance.
+    bool m_lodApplied = false;
     int m_skillMax = -1;
     int m_createCaps[kCounterCount] = {-1, -1, -1};
     int m_created[kCounterCount] = {0, 0, 0};
