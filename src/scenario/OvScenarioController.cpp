@@ -1,6 +1,7 @@
 #include "OrvelEngine/scenario/OvScenarioController.h"
 
 #include "OrvelEngine/scenario/CameraController.h"
+#include "OrvelEngine/scenario/EfxGenerator.h"
 #include "OrvelEngine/scenario/OvScenario.h"
 #include "OrvelEngine/scenario/ScreenController.h"
 #include "OrvelEngine/scenario/SndGenerator.h"
@@ -36,6 +37,7 @@ void OvScenarioController::setGUIActionCallback(OvGUIActionCallback* callback) {
 
 void OvScenarioController::setScene(OvScene* scene) {
     m_scene = scene;
+    m_scenario->getEfxGenerator()->setScene(scene);
     m_scenario->getSndGenerator()->setScene(scene);
 }
 
