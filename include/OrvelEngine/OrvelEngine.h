@@ -28,6 +28,7 @@
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
 #include "OrvelEngine/scenario/ActorController.h"
 #include "OrvelEngine/scenario/CameraController.h"
+#include "OrvelEngine/scenario/EfxGenerator.h"
 #include "OrvelEngine/scenario/KeyFrameNode.h"
 #include "OrvelEngine/scenario/KeyTrack.h"
 #include "OrvelEngine/scenario/OvScenario.h"

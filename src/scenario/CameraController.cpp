@@ -43,12 +43,15 @@ CameraController::CameraController(Ogre::Camera* camera) {
 }
 
 CameraController::~CameraController() {
-    restoreToOrigin();
+    // Only a camera that a cut-scene moved is given back: one merely handed over keeps where its host put it.
+    if (m_driven)
+        restoreToOrigin();
 }
 
 void CameraController::setControlledCamera(Ogre::Camera* camera) {
     m_camera = camera;
     m_saved = camera != nullptr;
+    m_driven = false;
     if (!camera)
         return;
     m_savedNearClip = camera->getNearClipDistance();
@@ -62,6 +65,7 @@ void CameraController::restoreToOrigin() {
     if (!m_camera || !m_saved)
         return;
     m_saved = false;
+    m_driven = false;
     m_camera->setNearClipDistance(m_savedNearClip);
     m_camera->setFarClipDistance(m_savedFarClip);
     applyFovy(*m_camera, m_savedFovy);
@@ -91,6 +95,7 @@ void CameraController::reset() {
         m_camera->setPosition(m_startPosition);
         m_camera->setDirection(m_startDirection);
         applyFovy(*m_camera, m_startFovy);
+        m_driven = true;
     }
     m_positions.clear();
     m_directions.clear();
@@ -254,6 +259,7 @@ void CameraController::updateTimePosition(float, float time, bool) {
     _getInterpolatedFovy(time, fovy);
 
     if (m_camera) {
+        m_driven = true;
         m_camera->setPosition(position);
         m_camera->setDirection(direction);
         applyFovy(*m_camera, fovy);

@@ -3,6 +3,7 @@
 #include "OrvelEngine/character/OvCharacter.h"
 #include "OrvelEngine/character/OvCharacterManager.h"
 #include "OrvelEngine/scenario/CameraController.h"
+#include "OrvelEngine/scenario/EfxGenerator.h"
 #include "OrvelEngine/scenario/OvScenarioController.h"
 #include "OrvelEngine/scenario/ScreenController.h"
 #include "OrvelEngine/scenario/SndGenerator.h"
@@ -14,13 +15,14 @@ namespace OrvelEngine {
 
 OvScenario::OvScenario(OvScenarioController* owner)
     : m_name(rk::os::toGbk("未命名")), m_camera(std::make_unique<CameraController>(nullptr)), m_owner(owner),
-      m_sound(std::make_unique<SndGenerator>(nullptr)), m_screen(std::make_unique<ScreenController>(nullptr)),
-      m_timeLine(std::make_unique<TimeLine>(this)) {
+      m_effectActions(std::make_unique<EfxGenerator>(nullptr)), m_sound(std::make_unique<SndGenerator>(nullptr)),
+      m_screen(std::make_unique<ScreenController>(nullptr)), m_timeLine(std::make_unique<TimeLine>(this)) {
     m_screen->_setScenario(this);
 }
 
 OvScenario::~OvScenario() {
     m_sound.reset();
+    m_effectActions.reset();
     m_screen.reset();
     m_camera.reset();
     m_timeLine.reset();
@@ -55,6 +57,7 @@ void OvScenario::beginAction() {
         effect.controller->reset();
     for (auto& [id, prop] : m_stageProps)
         prop.controller->reset();
+    m_effectActions->reset();
     m_screen->reset();
     m_sound->reset();
     _refreshKeyFrameData();
@@ -66,6 +69,7 @@ void OvScenario::endAction() {
     destroyAllActors();
     destroyAllEffects();
     destroyAllStageProps();
+    m_effectActions->reset();
     m_sound->reset();
     m_screen->reset();
     if (OvGUIActionCallback* callback = m_owner ? m_owner->getGUIActionCallback() : nullptr)
@@ -105,6 +109,7 @@ void OvScenario::setTimePosition(float time, bool clamp) {
     }
     if (m_stepStopped)
         return;
+    m_effectActions->updateActionTrack(t);
     m_sound->updateActionTrack(t);
     m_screen->updateTimePosition(m_deltaTime, t, clamp);
     if (m_stepStopped)

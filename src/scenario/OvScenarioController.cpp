@@ -1,6 +1,7 @@
 #include "OrvelEngine/scenario/OvScenarioController.h"
 
 #include "OrvelEngine/scenario/CameraController.h"
+#include "OrvelEngine/scenario/EfxGenerator.h"
 #include "OrvelEngine/scenario/OvScenario.h"
 #include "OrvelEngine/scenario/ScreenController.h"
 #include "OrvelEngine/scenario/SndGenerator.h"
@@ -36,6 +37,7 @@ void OvScenarioController::setGUIActionCallback(OvGUIActionCallback* callback) {
 
 void OvScenarioController::setScene(OvScene* scene) {
     m_scene = scene;
+    m_scenario->getEfxGenerator()->setScene(scene);
     m_scenario->getSndGenerator()->setScene(scene);
 }
 
@@ -68,7 +70,9 @@ OvScenario* OvScenarioController::enterScenarioMode(const String& fileName, Ogre
         if (m_leaveRequested)
             return;
         if (!loadScenario(fileName)) {
-            // Nothing plays: the scene is as before, and the host hears it as a cut-scene that ended.
+            // Nothing plays: the scene is as before, and the host hears it as a cut-scene that ended. The camera
+            // was not driven, so nothing later gives it back.
+            m_scenario->getCameraController()->setControlledCamera(nullptr);
             m_scenarioMode = false;
             m_leaveRequested = false;
             m_scenario->_stopStep(false);

@@ -2,6 +2,7 @@
 #include "OrvelEngine/scenario/OvScenario.h"
 
 #include "OrvelEngine/scenario/CameraController.h"
+#include "OrvelEngine/scenario/EfxGenerator.h"
 #include "OrvelEngine/scenario/ScreenController.h"
 #include "OrvelEngine/scenario/SndGenerator.h"
 #include "OrvelEngine/scenario/TimeLine.h"
@@ -200,9 +201,16 @@ void OvScenario::_addToInterpolater(const KeyFrameNode& node) {
         m_screen->addOldMovieState(frame, on);
         break;
     }
-    default:
-        // One-shot effects (NT_EFX_ACTION) need the effect system's skill effects, which this engine does not make
-        // yet; the plain node and unknown kinds add nothing.
+    case NT_EFX_ACTION: {
+        unsigned int efxId = 0;
+        Ogre::Vector3 position;
+        Ogre::Quaternion orientation;
+        float scale = 1.0f;
+        static_cast<const EfxActionKeyFrameNode&>(node).getDoEfxAction(efxId, position, orientation, scale);
+        m_effectActions->addEfxAction(frame, efxId, position, orientation, scale);
+        break;
+    }
+    case NT_BASE:
         break;
     }
 }

@@ -3,8 +3,10 @@
 #include <OrvelEngine/avatar/OvAvatar.h>
 #include <OrvelEngine/avatar/OvAvatarAppearanceManager.h>
 #include <OrvelEngine/character/OvCharacterDesc.h>
+#include <OrvelEngine/effect/OvCharacterEffect.h>
 #include <OrvelEngine/effect/OvEffectExSystem.h>
 #include <OrvelEngine/scenario/ActorController.h>
+#include <OrvelEngine/scenario/EfxGenerator.h>
 #include <OrvelEngine/scenario/OvScenario.h>
 #include <OrvelEngine/scenario/OvScenarioController.h>
 #include <OrvelEngine/scene/object/OvSceneEffectExObj.h>
@@ -301,6 +303,55 @@ TEST_F(ScenarioCastTest, TheRendererHearsOfEveryActorEachStep) {
     manager().renderEngineNotifier = nullptr;
     EXPECT_EQ(notifier.seen, (std::vector<unsigned int>{7, 9}));
     EXPECT_EQ(controller->getCharacterManager(), &manager());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScenarioCastTest, ACutSceneTakesTheFacingOfCharactersThatFollowTheGround) {
+    OvCharacter* climber = make(80, chartest::kClimber);
+    climber->setPosition(Ogre::Vector3(6, chartest::ground(6, 6), 6), /*stop=*/true);
+    Ogre::SceneNode* node = climber->getMoveControlNode();
+    step(kFrame);
+    EXPECT_FALSE(node->getOrientation().equals(Ogre::Quaternion::IDENTITY, Ogre::Degree(0.5f)));
+
+    enter(R"(<Scenario CanEsc="0"><TimeLine><KeyFrame Val="30"/></TimeLine></Scenario>)");
+    node->resetOrientation();
+    step(kFrame);
+    EXPECT_TRUE(node->getOrientation().equals(Ogre::Quaternion::IDENTITY, Ogre::Degree(0.01f)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScenarioCastTest, OneShotEffectsStartOnTheirFramesAndGoWithTheCutScene) {
+    const int before = effects().GetCharacterEffectCount();
+    OvScenario* scenario = enter(R"(<Scenario CanEsc="0"><TimeLine>
+        <KeyFrame Val="6"><EfxAction EfxId="5" Pos="1 2 3" Scale="2"/><EfxAction EfxId="404"/></KeyFrame>
+        <KeyFrame Val="9"><EfxAction EfxId="5" Pos="4 2 3"/></KeyFrame>
+        <KeyFrame Val="9"><EfxAction EfxId="5" Pos="5 2 3"/></KeyFrame>
+        <KeyFrame Val="60"/>
+    </TimeLine></Scenario>)");
+    EfxGenerator& generator = *scenario->getEfxGenerator();
+    play(5);
+    EXPECT_EQ(effects().GetCharacterEffectCount(), before);
+    play(2);
+    ASSERT_EQ(generator.getCreatedEffectIds().size(), 1u);
+    OvCharacterEffect* first = effects().GetCharacterEffect(generator.getCreatedEffectIds()[0]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->GetEffectObject(), nullptr);
+    EXPECT_TRUE(first->GetEffectObject()->GetEffectNode()->GetScale().positionEquals(Ogre::Vector3(2, 2, 2)));
+    play(4);
+    // Two key frames of one frame are one key frame, and the generator plays both of its actions.
+    EXPECT_EQ(generator.getCreatedEffectIds().size(), 3u);
+    play(5);
+    EXPECT_EQ(generator.getCreatedEffectIds().size(), 3u);
+    EXPECT_EQ(effects().GetCharacterEffectCount(), before + 3);
+    controller->leaveScenarioMode();
+    EXPECT_TRUE(generator.getCreatedEffectIds().empty());
+    EXPECT_EQ(effects().GetCharacterEffectCount(), before);
 }
 
 } // namespace

@@ -194,6 +194,9 @@ TEST_F(ScenarioPlayTest, TheCameraIsGivenBackOnceForEachCutScene) {
         controller->leaveScenarioMode();
         EXPECT_TRUE(outside->getPosition().positionEquals(Ogre::Vector3(1, 1, 1))) << run;
     }
+    // A cut-scene that does not start, or a camera only handed over, leaves the camera alone, then and later.
+    controller->enterScenarioMode("absent.xml", outside);
+    controller->setCurrCamera(outside);
     outside->setPosition(7, 7, 7);
     CBasaltEngine::Instance()->_dropScene();
     scene.reset();

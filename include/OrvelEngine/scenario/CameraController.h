@@ -25,7 +25,7 @@ public:
 
     /// The camera may be null; one that is not is saved as setControlledCamera does.
     explicit CameraController(Ogre::Camera* camera);
-    /// Gives the camera back, unless that was done already.
+    /// Gives the camera back when a cut-scene moved it and nothing gave it back yet.
     ~CameraController();
     CameraController(const CameraController&) = delete;
     CameraController& operator=(const CameraController&) = delete;
@@ -73,8 +73,9 @@ private:
     std::optional<unsigned int> barrierIn(unsigned int a, unsigned int b) const;
 
     Ogre::Camera* m_camera = nullptr;
-    /// Whether the saved state is still to be given back.
+    /// Whether the saved state is still to be given back, and whether a cut-scene moved the camera since it was saved.
     bool m_saved = false;
+    bool m_driven = false;
     float m_savedNearClip = 0.0f;
     float m_savedFarClip = 0.0f;
     float m_savedFovy = 0.0f;

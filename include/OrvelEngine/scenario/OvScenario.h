@@ -21,6 +21,7 @@ class XmlElement;
 }
 
 class CameraController;
+class EfxGenerator;
 class KeyFrameNode;
 class OvCharacter;
 class OvGroup;
@@ -213,6 +214,7 @@ public:
 
     CameraController* getCameraController() { return m_camera.get(); }
     ScreenController* getScreenController() { return m_screen.get(); }
+    EfxGenerator* getEfxGenerator() { return m_effectActions.get(); }
     SndGenerator* getSndGenerator() { return m_sound.get(); }
     TimeLine* getTimeLine() { return m_timeLine.get(); }
     OvScenarioController* getScenarioController() { return m_owner; }
@@ -249,6 +251,7 @@ private:
     bool m_hideNpc = true;
     std::unique_ptr<CameraController> m_camera;
     OvScenarioController* m_owner;
+    std::unique_ptr<EfxGenerator> m_effectActions;
     std::unique_ptr<SndGenerator> m_sound;
     std::unique_ptr<ScreenController> m_screen;
     std::unique_ptr<TimeLine> m_timeLine;

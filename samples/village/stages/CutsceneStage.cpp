@@ -1,14 +1,15 @@
 // Stage "cutscene": the cut-scene that the scenario list names, played on the village. The camera moves, cuts at a
 // barrier and blinks; a copy of the player walks in, turns and talks, the elder acts and answers; a stage prop
-// crosses the village, an effect shines; sounds, a fade, tips and the old-movie look play. The picture is taken in
-// the middle; then the cut-scene is left, and the scene must be as it was before. Played live, C plays the
-// cut-scene again and Escape leaves it.
+// crosses the village, an effect shines and a one-shot effect marks the greeting; sounds, a fade, tips and the
+// old-movie look play. The picture is taken in the middle; then the cut-scene is left, and the scene must be as it was
+// before. Played live, C plays the cut-scene again and Escape leaves it.
 #include "CutsceneShow.h"
 #include "ScenarioScreen.h"
 #include "Tour.h"
 #include "VillageHost.h"
 
 #include <OrvelEngine/character/OvCharacter.h>
+#include <OrvelEngine/scenario/EfxGenerator.h>
 #include <OrvelEngine/scenario/OvScenario.h>
 #include <OrvelEngine/scenario/OvScenarioController.h>
 #include <OrvelEngine/scene/OvScene.h>
@@ -113,6 +114,8 @@ public:
         const OrvelEngine::EfxDescInst* effect = scenario->getEffect(kWellEffect);
         if (!effect || !effect->effect->GetEffectObj())
             return fail(why, "the well's effect is not playing");
+        if (scenario->getEfxGenerator()->getCreatedEffectIds().empty())
+            return fail(why, "the greeting's one-shot effect did not start");
         // A device without a sound card plays nothing, and loads nothing.
         if (!m_windPlaying && m_host->getAudioDevice()->loadSoundFromFile(kWind, /*positional=*/true) >= 0)
             return fail(why, "the wind did not start");
