@@ -60,7 +60,8 @@ constexpr int kSettleFrames = 20;
 constexpr int kMaxWaitFrames = 3000;
 constexpr int kLoadPasses = 2000;
 constexpr std::chrono::seconds kLauncherExit{5};
-/// The coat's stripes are yellow and red; the stand-in wears grey.
+/// The coat's cloth is striped yellow and red (seen from afar, or skinned, its stripes blend to orange); the
+/// stand-in wears grey.
 constexpr int kStripePixels = 12;
 constexpr int kChestReach = 40;
 
