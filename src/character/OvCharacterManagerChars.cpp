@@ -8,6 +8,7 @@
 #include "OrvelEngine/scene/OvScene.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace OrvelEngine {
 
@@ -133,12 +134,27 @@ void OvCharacterManager::forgetRendered(OvCharacter* character) {
     ++m_renderListRemovals;
 }
 
+void OvCharacterManager::fillInMemoryOrder(std::vector<std::pair<unsigned int, OvCharacter*>>& list) const {
+    list.assign(m_mapChars.begin(), m_mapChars.end());
+    std::sort(list.begin(), list.end(),
+              [](const auto& a, const auto& b) { return std::less<const OvCharacter*>()(a.second, b.second); });
+}
+
+const std::vector<std::pair<unsigned int, OvCharacter*>>& OvCharacterManager::charsInMemoryOrder() {
+    if (m_passVersion != m_charsVersion || m_passScratch.size() != m_mapChars.size()) {
+        fillInMemoryOrder(m_passScratch);
+        m_passVersion = m_charsVersion;
+    }
+    return m_passScratch;
+}
+
 template <class Step>
 void OvCharacterManager::forEachChar(Step step) {
     // A nested pass (a character's step starting another) takes a list of its own.
     std::vector<std::pair<unsigned int, OvCharacter*>> nested;
-    auto& pass = m_passDepth == 0 ? m_passScratch : nested;
-    pass.assign(m_mapChars.begin(), m_mapChars.end());
+    if (m_passDepth != 0)
+        fillInMemoryOrder(nested);
+    const auto& pass = m_passDepth == 0 ? charsInMemoryOrder() : nested;
     ++m_passDepth;
     // Until the table changes, every character listed at the start is still there and alive.
     const unsigned int version = m_charsVersion;

@@ -69,7 +69,11 @@ void OvCharacterManager::sortAvatarByPos() {
     m_evictedNearPlayer = -1;
     // The candidates sort as a compact list of keys, not through the characters.
     m_candidates.clear();
-    for (const auto& [id, character] : m_mapChars) {
+    // Inside a pass (a notifier sorting) the table is read as it stands.
+    std::vector<std::pair<unsigned int, OvCharacter*>> current;
+    if (m_passDepth != 0)
+        fillInMemoryOrder(current);
+    for (const auto& [id, character] : m_passDepth == 0 ? charsInMemoryOrder() : current) {
         RkAvatar* model = character ? modelOf(*character) : nullptr;
         if (model && model->getVisible() && !model->IsCullOut())
             m_candidates.push_back({0.0f, character, model});

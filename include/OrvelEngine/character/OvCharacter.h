@@ -366,6 +366,23 @@ private:
     Ogre::Node* m_avatarNode = nullptr;
     /// The live avatar's scene, kept so that a frame reads it without the avatar.
     OvScene* m_avatarScene = nullptr;
+    // What every frame reads stands together, ahead of the rest.
+    /// Owned here and hung under the scene's root, so that stock Ogre draws and updates it.
+    std::unique_ptr<Ogre::SceneNode> m_moveNode;
+    int m_motionId = -1;
+    float m_moveSpeed = kDefaultMoveSpeed;
+    float m_slipTimeLeft = 0.0f;
+    float m_fadeTimeLeft = 0.0f;
+    int m_fadeState = 0;
+    float m_flashTimeLeft = 0.0f;
+    float m_keyVisibleTime = 0.0f;
+    float m_colorChangeTimeLeft = 0.0f;
+    float m_riseSpeed = 0.0f;
+    float m_riseGravityUp = 0.0f;
+    float m_riseGravityDown = 0.0f;
+    bool m_airState = false;
+    bool m_moveOnWater = false;
+    SlipPath m_slipPath;
     Ogre::Radian m_faceDirection{Ogre::Math::HALF_PI};
     Ogre::Radian m_curFaceDirection{Ogre::Math::HALF_PI};
     Ogre::Vector3 m_targetPosition = Ogre::Vector3::ZERO;
@@ -374,48 +391,32 @@ private:
     float m_scaleEnd = 1.0f;
     bool m_arrived = true;
     EquipMap m_equips;
-    int m_motionId = -1;
-    float m_moveSpeed = kDefaultMoveSpeed;
     bool m_isAttacked = false;
     String m_animationName;
-    SlipPath m_slipPath;
     Ogre::Vector3 m_slipTarget = Ogre::Vector3::ZERO;
     Ogre::Vector3 m_slipStart = Ogre::Vector3::ZERO;
-    float m_slipTimeLeft = 0.0f;
     float m_slipDuration = 0.0f;
     float m_slipElapsed = 0.0f;
     bool m_parabolaSlipEnabled = false;
     float m_fadeSpeed = 0.0f;
-    float m_fadeTimeLeft = 0.0f;
     float m_fadeAlpha = 1.0f;
     float m_fadeFinalAlpha = 0.0f;
     bool m_fadeFinalReshow = false;
-    int m_fadeState = 0;
     bool m_fadeResetOnMotion = false;
     float m_flashLight = kFlashStartLight;
     float m_flashDecay = 0.0f;
-    float m_flashTimeLeft = 0.0f;
-    float m_keyVisibleTime = 0.0f;
     bool m_keyVisible = true;
     float m_keyVisibleElapsed = 0.0f;
-    /// Owned here and hung under the scene's root, so that stock Ogre draws and updates it.
-    std::unique_ptr<Ogre::SceneNode> m_moveNode;
     /// Hung where the avatar's node hung; parent of the weapon-trail ribbons.
     std::unique_ptr<Ogre::SceneNode> m_trailAnchorNode;
     SlashMap m_slashes;
     bool m_slashDistort = false;
     bool m_alwaysUpdateSlash = false;
-    bool m_moveOnWater = false;
     Ogre::ColourValue m_colorChangeBase = Ogre::ColourValue::White;
     Ogre::ColourValue m_colorChangeRate = Ogre::ColourValue::White;
-    float m_colorChangeTimeLeft = 0.0f;
     float m_riseTimeUp = 0.0f;
     float m_riseTimeDown = 0.0f;
-    float m_riseSpeed = 0.0f;
     float m_riseBaseHeight = 0.0f;
-    float m_riseGravityUp = 0.0f;
-    float m_riseGravityDown = 0.0f;
-    bool m_airState = false;
     unsigned long m_effectIdByAttacked = 0xFFFFFFFFul;
     /// Reused for event queries, so that a frame allocates nothing.
     std::vector<OvCharacterMotionEvent*> m_eventScratch;

@@ -203,6 +203,10 @@ private:
                                 OvAvatarAppearance& out);
     /// Takes the character out of the render list.
     void forgetRendered(OvCharacter* character);
+    /// The table as a list in the characters' memory order, which walks a large crowd fastest.
+    void fillInMemoryOrder(std::vector<std::pair<unsigned int, OvCharacter*>>& list) const;
+    /// The outer passes' list, made again only when the table has changed. Not during a pass.
+    const std::vector<std::pair<unsigned int, OvCharacter*>>& charsInMemoryOrder();
     /// Calls `step` for every character registered when the pass starts and still registered when its turn comes.
     template <class Step>
     void forEachChar(Step step);
@@ -239,6 +243,8 @@ private:
     int m_passDepth = 0;
     /// Counts the changes of the table of characters, so that a pass knows when to look again.
     unsigned int m_charsVersion = 0;
+    /// The table's version when the outer pass list was made.
+    unsigned int m_passVersion = ~0u;
     /// Counts removals from the render list, so that a walk over it knows when to look again.
     unsigned int m_renderListRemovals = 0;
 };

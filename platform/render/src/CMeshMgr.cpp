@@ -13,6 +13,7 @@
 #include <OgreMesh.h>
 #include <OgreMeshManager.h>
 #include <OgreSkeleton.h>
+#include <OgreSkeletonManager.h>
 #include <OgreStringConverter.h>
 
 RK_DEFINE_INSTANCE(CMeshMgr);
@@ -27,9 +28,12 @@ CMeshMgr::CMeshMgr() : m_index(std::make_unique<rkrender::FileIndex>()) {
 
 CMeshMgr::~CMeshMgr() {
     _FlushDestroyEntity();
+    // What this manager built goes with it, so that the next one can build the same files again.
     for (auto& [key, file] : m_files) {
         if (file->getMesh())
             Ogre::MeshManager::getSingleton().remove(file->getMesh());
+        if (file->getSkeleton())
+            Ogre::SkeletonManager::getSingleton().remove(file->getSkeleton());
     }
 }
 
@@ -183,6 +187,11 @@ Ogre::MeshPtr CMeshMgr::_getMeshFor(const Ogre::String& fileName, const Ogre::Sk
     // The same model worn over another skeleton: a copy bound to that one, made once.
     const Ogre::String copyName = mesh->getName() + "@" + skeleton->getName();
     Ogre::MeshPtr copy = Ogre::MeshManager::getSingleton().getByName(copyName, mesh->getGroup());
+    if (copy && copy->getSkeleton() != skeleton) {
+        // Made by a mesh manager before this one, over the skeleton it removed with itself.
+        Ogre::MeshManager::getSingleton().remove(copy);
+        copy.reset();
+    }
     if (!copy) {
         copy = mesh->clone(copyName);
         copy->setSkeletonName(skeleton->getName());

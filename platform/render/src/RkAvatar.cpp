@@ -31,8 +31,11 @@ Ogre::MeshPtr anchorMesh(const Ogre::SkeletonPtr& skeleton) {
     const Ogre::String name = "rk/anchor/" + skeleton->getName();
     Ogre::MeshManager& meshes = Ogre::MeshManager::getSingleton();
     Ogre::MeshPtr mesh = meshes.getByName(name, skeleton->getGroup());
-    if (mesh)
+    if (mesh && mesh->getSkeleton() == skeleton)
         return mesh;
+    // One of a skeleton of that name that a mesh manager before this one built, and removed with itself.
+    if (mesh)
+        meshes.remove(mesh);
     mesh = meshes.createManual(name, skeleton->getGroup());
     mesh->setSkeletonName(skeleton->getName());
     Ogre::AxisAlignedBox bounds(Ogre::Vector3::ZERO, Ogre::Vector3::ZERO);

@@ -41,6 +41,7 @@ enum FrameType : unsigned int {
 constexpr std::uint32_t kFailed = 0xFFFFFFFFu;
 constexpr auto kIdleLimit = std::chrono::seconds(30);
 constexpr auto kPause = std::chrono::milliseconds(5);
+constexpr auto kPortWait = std::chrono::seconds(5);
 
 struct Game {
     rk::os::TcpLink link;
@@ -174,10 +175,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
+    // Another launcher may still be letting the port go.
     rk::os::TcpListener listener;
-    if (!listener.listen(kAddress, kPort)) {
-        std::cerr << "village_launcher: port " << kPort << " is taken\n";
-        return 1;
+    const auto giveUp = Clock::now() + kPortWait;
+    while (!listener.listen(kAddress, kPort)) {
+        if (Clock::now() > giveUp) {
+            std::cout << "port " << kPort << " is taken" << std::endl;
+            return 1;
+        }
+        std::this_thread::sleep_for(kPause);
     }
     std::cout << "serving " << indexPackages(folder).size() << " files of " << folder << std::endl;
     std::list<std::unique_ptr<Game>> games;

@@ -60,7 +60,10 @@ constexpr int kSettleFrames = 20;
 constexpr int kMaxWaitFrames = 3000;
 constexpr int kLoadPasses = 2000;
 constexpr std::chrono::seconds kLauncherExit{5};
-/// The coat's stripes are yellow and red; the stand-in wears grey.
+/// How long the launcher may take to start and answer: it connects within a second or two.
+constexpr std::chrono::seconds kAnswerWait{30};
+/// The coat's cloth is striped yellow and red (seen from afar, or skinned, its stripes blend to orange); the
+/// stand-in wears grey.
 constexpr int kStripePixels = 12;
 constexpr int kChestReach = 40;
 
@@ -90,11 +93,14 @@ public:
             rk::os::ChildProcess::startInWorkingDirectory(kLauncherProgram, {kPackageFolder}, &why, kLauncherLog);
         if (!m_launcher)
             return false;
+        m_deadline = std::chrono::steady_clock::now() + kAnswerWait;
         return placePedlar(why);
     }
 
     void update(float step) override {
         ++m_frame;
+        if (m_backAt < 0 && !launcherRuns())
+            m_backAt = m_frame; // nothing will come: the stage ends and its check says why
         if (m_frame == kBeforeFrame)
             requestPicture("download-before");
         if (m_frame > kBeforeFrame)
@@ -116,6 +122,10 @@ public:
     bool check(const Picture& picture, std::string& why) override {
         if (!m_standInShown) {
             why = "before the download the pedlar did not stand as its grey stand-in";
+            return false;
+        }
+        if (m_launcherGone) {
+            why = "the launcher ended before it answered (see log/launcher.log)";
             return false;
         }
         OrvelEngine::OvAvatar* avatar = m_pedlar->getAvatar();
@@ -203,6 +213,13 @@ private:
         return false;
     }
 
+    /// False once the launcher has ended, or has not answered in time.
+    bool launcherRuns() {
+        if (m_launcher->waitForExit(std::chrono::milliseconds(0)) || std::chrono::steady_clock::now() > m_deadline)
+            m_launcherGone = true;
+        return !m_launcherGone;
+    }
+
     /// The front end's part of a host frame: hear the launcher, ask it for what is missing, take what came.
     void askTheLauncher() {
         OvAvatarLoaderDepends& depends = OvAvatarLoaderDepends::getSingleton();
@@ -232,6 +249,8 @@ private:
     int m_frame = 0;
     int m_backAt = -1;
     bool m_standInShown = false;
+    bool m_launcherGone = false;
+    std::chrono::steady_clock::time_point m_deadline;
 };
 
 const StageRegistration registration(/*order=*/40, [] { return std::unique_ptr<Stage>(new DownloadStage); });
