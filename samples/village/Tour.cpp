@@ -46,6 +46,10 @@ bool playStage(VillageHost& host, Stage& stage, const std::filesystem::path& dir
     };
     // The picture is read once the last frame is drawn and before it is shown.
     host.onRendered = [&] {
+        for (const std::string& name : stage.takePictureRequests()) {
+            stage.pictureTaken(name, takePicture(window));
+            window.writeContentsToFile((dir / (name + ".png")).string());
+        }
         if (played + 1 < stage.frames())
             return;
         picture = takePicture(window);
@@ -107,8 +111,10 @@ int runLive(VillageHost& host, const std::string& stageName) {
                 stage->steer(*keyboard);
             stage->update(seconds);
         };
+        host.onKey = [&](OIS::KeyCode key) { return stage->keyPressed(key); };
         host.run();
         host.onFrame = nullptr;
+        host.onKey = nullptr;
         stage->leave(host);
         return 0;
     }

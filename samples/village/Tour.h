@@ -1,15 +1,14 @@
 #pragma once
 // The tour: scripted stages played at a fixed time step, each checked and photographed.
 
+#include <OISKeyboard.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
-
-namespace OIS {
-class Keyboard;
-}
 
 namespace village {
 
@@ -41,10 +40,21 @@ public:
     virtual void update(float /*step*/) {}
     /// Played live, once a frame before update: the keys held down.
     virtual void steer(OIS::Keyboard& /*keyboard*/) {}
+    /// Played live, a key pressed; true when the stage takes it (Escape then does not close the window).
+    virtual bool keyPressed(OIS::KeyCode /*key*/) { return false; }
     /// Judges the stage from its picture. False, with the reason in `why`, on a failure.
     virtual bool check(const Picture& picture, std::string& why) = 0;
     /// Removes what enter made.
     virtual void leave(VillageHost& host) = 0;
+    /// A picture asked for with requestPicture, as the tour took it.
+    virtual void pictureTaken(const std::string& /*name*/, const Picture& /*picture*/) {}
+
+    /// Asks for a picture of the next frame drawn besides the stage's last one: the tour writes DIR/<name>.png.
+    void requestPicture(const std::string& name) { m_pictureRequests.push_back(name); }
+    std::vector<std::string> takePictureRequests() { return std::exchange(m_pictureRequests, {}); }
+
+private:
+    std::vector<std::string> m_pictureRequests;
 };
 
 /// Registers a stage; stages play in ascending `order`.

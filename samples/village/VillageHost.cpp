@@ -1,10 +1,15 @@
 #include "VillageHost.h"
 
+#include <OrvelEngine/avatar/OvAvatarAppearanceManager.h>
+#include <OrvelEngine/character/OvCharacterManager.h>
+#include <OrvelEngine/character/OvCharacterMotionManager.h>
 #include <OrvelEngine/shell/OvInputDevice.h>
 #include <OrvelEngine/shell/OvRenderDevice.h>
 
+#include <OgreArchiveManager.h>
 #include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
+#include <OgreZip.h>
 #include <SDL.h>
 
 #include <iostream>
@@ -14,6 +19,16 @@ namespace village {
 namespace {
 const char* const kTitle = "village";
 const char* const kResourceFile = "village/resources.cfg";
+
+/// Zip archives under another type name.
+class PackageArchiveFactory : public Ogre::ZipArchiveFactory {
+public:
+    explicit PackageArchiveFactory(const char* type) : m_type(type) {}
+    const Ogre::String& getType() const override { return m_type; }
+
+private:
+    Ogre::String m_type;
+};
 } // namespace
 
 bool VillageHost::start(const Window& window, int width, int height) {
@@ -56,11 +71,31 @@ bool VillageHost::onFrameEnded(float timeSinceLastFrame) {
 }
 
 bool VillageHost::onInitialized() {
+    // The launcher's packages are zip archives: "Ovp" for the packages of scenes, "Ovz" for those of characters.
+    static PackageArchiveFactory scenePackages("Ovp");
+    static PackageArchiveFactory characterPackages("Ovz");
+    Ogre::ArchiveManager::getSingleton().addArchiveFactory(&scenePackages);
+    Ogre::ArchiveManager::getSingleton().addArchiveFactory(&characterPackages);
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
     return true;
 }
 
+bool VillageHost::loadCharacterTables(std::string& why) {
+    auto& looks = OrvelEngine::OvAvatarAppearanceManager::getSingleton();
+    auto& motions = OrvelEngine::OvCharacterMotionManager::getSingleton();
+    auto& characters = OrvelEngine::OvCharacterManager::getSingleton();
+    if (!looks.loadXMLFile("AvatarAppearances.xml") || !motions.loadXMLFile("AvatarMotions.xml") ||
+        !motions.loadXMLFile_Event("AvatarMotionEvent.xml") || !characters.loadXMLFile("Characters.xml") ||
+        !characters.loadXMLFile_Weapon("Equipments.xml") || !characters.loadXMLFile_WeaponMotion("WeaponMotions.xml")) {
+        why = "the character tables did not load";
+        return false;
+    }
+    return true;
+}
+
 bool VillageHost::keyPressed(const OIS::KeyEvent& event) {
+    if (onKey && onKey(event.key))
+        return true;
     if (event.key == OIS::KC_ESCAPE)
         getRenderDevice()->quit();
     Ogre::LogManager::getSingleton().logMessage("village: key " + std::to_string(event.key));

@@ -6,6 +6,7 @@
 #include <OrvelEngine/shell/OvApplication.h>
 
 #include <functional>
+#include <string>
 
 namespace village {
 
@@ -20,6 +21,8 @@ public:
     bool start(const Window& window, int width, int height);
 
     std::function<void(float)> onFrame;
+    /// Asked first of every key pressed; true takes the key.
+    std::function<bool(OIS::KeyCode)> onKey;
     std::function<void()> onRendered;
 
     bool onFrameStarted(float timeSinceLastFrame) override;
@@ -29,6 +32,9 @@ public:
     bool mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID id) override;
     /// Loads the scripts and resources of the locations set up from the resource file.
     bool onInitialized() override;
+    /// Reads the village's appearance, motion, character and equipment tables. False, with the reason in `why`,
+    /// when one does not load.
+    bool loadCharacterTables(std::string& why);
 
 private:
     void pumpWindow();

@@ -1,7 +1,11 @@
 // The village sample: `village` opens the village in a window, where the player walks with the keys (W, A, S, D or
-// the arrows); `village --tour DIR` plays the tour.
+// the arrows); `village --stage NAME` plays another stage of the tour there (`cutscene`: C plays the cut-scene, Escape
+// leaves it); `village --tour DIR` plays the tour.
 #include "Tour.h"
 #include "VillageHost.h"
+
+#include <rk/os/MessageBox.h>
+#include <rk/os/Text.h>
 
 #include <SDL.h>
 
@@ -16,12 +20,15 @@ constexpr int kWindowHeight = 600;
 
 int main(int argc, char** argv) {
     std::filesystem::path tourDir;
+    std::string stage = "characters";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--tour" && i + 1 < argc) {
             tourDir = std::filesystem::absolute(argv[++i]);
+        } else if (arg == "--stage" && i + 1 < argc) {
+            stage = argv[++i];
         } else {
-            std::cerr << "usage: village [--tour DIR]\n";
+            std::cerr << "usage: village [--stage NAME | --tour DIR]\n";
             return 2;
         }
     }
@@ -39,7 +46,12 @@ int main(int argc, char** argv) {
     village::VillageHost host;
     if (!host.start(window, kWindowWidth, kWindowHeight))
         return 1;
-    if (!tourDir.empty())
+    if (!tourDir.empty()) {
+        // Nobody is there to close a dialog: the messages a user would see are printed.
+        rk::os::setMessagePresenter([](const rk::os::Message& message) {
+            std::cout << "message: " << rk::os::toUtf8(message.text) << std::endl;
+        });
         return village::runTour(host, tourDir);
-    return village::runLive(host, "characters");
+    }
+    return village::runLive(host, stage);
 }

@@ -129,7 +129,7 @@ void OvAvatarLoader::threadFunc() {
 
 void OvAvatarLoader::runPass(AvatarLoadCmd& scratch) {
     while (_getLoadingCommand(scratch)) {
-        // A command that fails is handed on as far as it got; the commands behind it are still served.
+        // A fault ends only the command it struck; the commands behind it are still served.
         try {
             _processLoadingCommnad(scratch);
         } catch (...) {
@@ -376,8 +376,8 @@ void OvAvatarLoader::_handleTextureLoaded(AvatarLoadCmd& cmd) {
     CTexture* texture = textures->UpdateEffectDefaultTex(cmd.objectName, cmd.texture, cmd.textureLoaded != 0);
     if (!texture)
         logLine("the texture '" + cmd.objectName + "' could not be made");
-    // Textures asked for by effects are handed to the effect library by the effect system once it joins the
-    // engine; until then they are made and kept by the texture manager, where effects find them by name.
+    // The effect library keeps no texture table of its own: its materials find the texture made here by name in
+    // the default resource group, and decals reach it by its index. Textures for effects need nothing more.
 }
 
 bool OvAvatarLoader::_isSceneActived(const String& sceneName) {

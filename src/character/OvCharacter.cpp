@@ -14,6 +14,8 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
+#include <algorithm>
+
 namespace OrvelEngine {
 namespace {
 
@@ -50,12 +52,21 @@ void OvCharacter::release() {
 OvAvatar* OvCharacter::liveAvatar() const {
     if (!m_avatar)
         return nullptr;
+    // An avatar's node leaves the control node when the avatar goes, so while the node hangs there the avatar
+    // lives; only a node moved elsewhere asks the registry.
+    if (m_avatarNode && m_moveNode) {
+        const Ogre::Node::ChildNodeMap& carried = m_moveNode->getChildren();
+        if (std::find(carried.begin(), carried.end(), m_avatarNode) != carried.end())
+            return m_avatar;
+    }
     auto* registry = OvAvatarManager::getSingletonPtr();
     return registry && registry->avatarIsAlive(m_avatarCountId) ? m_avatar : nullptr;
 }
 
 void OvCharacter::adoptAvatar(OvAvatar* avatar) {
     m_avatar = avatar;
+    m_avatarNode = nullptr;
+    m_avatarScene = avatar->getScene();
     m_avatarCountId = avatar->getAvatarCountID();
     avatar->setOwner(this);
     Ogre::SceneNode* avatarNode = avatar->getSceneNode();
@@ -82,12 +93,14 @@ void OvCharacter::adoptAvatar(OvAvatar* avatar) {
     avatarNode->setOrientation(Ogre::Quaternion::IDENTITY);
     avatarNode->setScale(Ogre::Vector3::UNIT_SCALE);
     m_moveNode->addChild(avatarNode);
+    m_avatarNode = avatarNode;
     m_moveNode->_update(/*updateChildren=*/true, /*parentHasChanged=*/true);
 }
 
 void OvCharacter::deleteAvatar() {
     OvAvatar* avatar = liveAvatar();
     m_avatar = nullptr;
+    m_avatarNode = nullptr;
     if (!avatar)
         return;
     if (Ogre::SceneNode* node = avatar->getSceneNode(); node && node->getParent() == m_moveNode.get())

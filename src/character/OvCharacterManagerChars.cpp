@@ -4,6 +4,7 @@
 
 #include "OrvelEngine/avatar/OvAvatar.h"
 #include "OrvelEngine/avatar/OvAvatarAppearanceManager.h"
+#include "OrvelEngine/scenario/OvScenarioController.h"
 #include "OrvelEngine/scene/OvScene.h"
 
 #include <algorithm>
@@ -37,6 +38,12 @@ OvAvatar* createAvatarOf(OvScene& scene, const OvCharacterDesc& desc, const Stri
 
 } // namespace
 
+void OvCharacterManager::setScene(OvScene* scene) {
+    m_scene = scene;
+    if (OvScenarioController* player = scene ? scene->getScenarioController() : nullptr)
+        player->setCharacterManager(this);
+}
+
 OvCharacter* OvCharacterManager::createChar(unsigned int id, unsigned int descId, CharFactory factory,
                                             const OvAvatarAppearance* extra) {
     const OvCharacterDesc* desc = getCharacterDesc(descId);
@@ -49,8 +56,10 @@ OvCharacter* OvCharacterManager::createChar(unsigned int id, unsigned int descId
         return nullptr;
     OvCharacter* character =
         factory ? factory(id, descId, avatar) : new OvCharacter(id, static_cast<int>(descId), avatar);
-    if (character)
+    if (character) {
         m_mapChars[id] = character;
+        ++m_charsVersion;
+    }
     return character;
 }
 
@@ -60,6 +69,7 @@ void OvCharacterManager::destroyChar(unsigned int id) {
         return;
     OvCharacter* character = found->second;
     m_mapChars.erase(found);
+    ++m_charsVersion;
     if (character)
         character->release();
 }
@@ -72,6 +82,7 @@ void OvCharacterManager::destroyAllChars() {
         const auto first = m_mapChars.begin();
         OvCharacter* character = first->second;
         m_mapChars.erase(first);
+        ++m_charsVersion;
         if (character)
             character->release();
     }
@@ -85,7 +96,13 @@ OvCharacter* OvCharacterManager::findChar(unsigned int id) {
 }
 
 void OvCharacterManager::addCharToMangager(unsigned int id, OvCharacter* character) {
+    if (!m_irregularEntries && character)
+        m_irregularEntries =
+            character->getObjID() != id || std::any_of(m_mapChars.begin(), m_mapChars.end(), [&](const auto& entry) {
+                return entry.second == character && entry.first != id;
+            });
     m_mapChars[id] = character;
+    ++m_charsVersion;
 }
 
 void OvCharacterManager::removeCharToMangager(OvCharacter* character) {
@@ -93,12 +110,18 @@ void OvCharacterManager::removeCharToMangager(OvCharacter* character) {
                                     [character](const auto& entry) { return entry.second == character; });
     if (found != m_mapChars.end())
         m_mapChars.erase(found);
+    ++m_charsVersion;
     forgetRendered(character);
 }
 
 void OvCharacterManager::_onCharDestroyed(OvCharacter* character) {
-    for (auto entry = m_mapChars.begin(); entry != m_mapChars.end();)
-        entry = entry->second == character ? m_mapChars.erase(entry) : std::next(entry);
+    ++m_charsVersion;
+    if (const auto own = m_mapChars.find(character->getObjID()); own != m_mapChars.end() && own->second == character)
+        m_mapChars.erase(own);
+    // Only a character that the host listed under another id is looked for further.
+    if (m_irregularEntries)
+        for (auto entry = m_mapChars.begin(); entry != m_mapChars.end();)
+            entry = entry->second == character ? m_mapChars.erase(entry) : std::next(entry);
     forgetRendered(character);
 }
 
@@ -117,10 +140,17 @@ void OvCharacterManager::forEachChar(Step step) {
     auto& pass = m_passDepth == 0 ? m_passScratch : nested;
     pass.assign(m_mapChars.begin(), m_mapChars.end());
     ++m_passDepth;
+    // Until the table changes, every character listed at the start is still there and alive.
+    const unsigned int version = m_charsVersion;
     for (const auto& [id, character] : pass) {
-        const auto current = m_mapChars.find(id);
-        if (character && current != m_mapChars.end() && current->second == character)
-            step(*character);
+        if (!character)
+            continue;
+        if (m_charsVersion != version) {
+            const auto current = m_mapChars.find(id);
+            if (current == m_mapChars.end() || current->second != character)
+                continue;
+        }
+        step(*character);
     }
     --m_passDepth;
 }

@@ -44,6 +44,11 @@ bool nearerCharacter(OvCharacter* a, OvCharacter* b) {
     return a->getRenderDistanceKey() < b->getRenderDistanceKey();
 }
 
+void castShadow(RkAvatar& model, bool cast) {
+    if (model.IsCastShadow() != cast)
+        model.SetCastShadow(cast);
+}
+
 } // namespace
 
 bool OvCharacterManager::avatarCompareFun(OvCharacter* a, OvCharacter* b) {
@@ -62,29 +67,35 @@ void OvCharacterManager::sortAvatarByPos() {
     _clearUnreferencedPlayerID();
     m_lastNearPlayer = -1;
     m_evictedNearPlayer = -1;
-    m_sortScratch.clear();
+    // The candidates sort as a compact list of keys, not through the characters.
+    m_candidates.clear();
     for (const auto& [id, character] : m_mapChars) {
         RkAvatar* model = character ? modelOf(*character) : nullptr;
         if (model && model->getVisible() && !model->IsCullOut())
-            m_sortScratch.push_back(character);
+            m_candidates.push_back({0.0f, character, model});
     }
     // Every candidate has a model and a character, so the order is plain distance; the keys are written once.
     if (const Ogre::Vector3* role = rolePosition()) {
-        for (OvCharacter* character : m_sortScratch)
-            character->setRenderDistanceKey(character->getPosition().squaredDistance(*role));
-        std::sort(m_sortScratch.begin(), m_sortScratch.end(), [](const OvCharacter* a, const OvCharacter* b) {
-            return a->getRenderDistanceKey() < b->getRenderDistanceKey();
-        });
+        for (Candidate& candidate : m_candidates) {
+            candidate.key = candidate.character->getPosition().squaredDistance(*role);
+            candidate.character->setRenderDistanceKey(candidate.key);
+        }
+        std::sort(m_candidates.begin(), m_candidates.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
     }
     m_renderList.clear();
     int lodCount = 0;
     int petCount = 0;
     int shadowCount = 0;
-    for (OvCharacter* character : m_sortScratch) {
-        RkAvatar& model = *modelOf(*character);
-        model.SetUseLod(false);
+    // The model's setters re-dress every entity, and a new entity takes the flags as they stand: a flag is set
+    // only when it changes.
+    for (const Candidate& candidate : m_candidates) {
+        OvCharacter* character = candidate.character;
+        RkAvatar& model = *candidate.model;
+        if (model.IsUseLod())
+            model.SetUseLod(false);
         if (model.IsAlwaysKeep()) {
-            model.SetCastShadow(true);
+            castShadow(model, true);
             m_renderList.push_back(character);
             continue;
         }
@@ -95,14 +106,15 @@ void OvCharacterManager::sortAvatarByPos() {
             m_renderList.push_back(character);
         } else if (character->getCharType() == CharTypePet) {
             const bool shown = petCount < m_petLodNum;
-            model.SetPetShown(shown);
+            if (model.IsPetShown() != shown)
+                model.SetPetShown(shown);
             if (shown)
                 m_renderList.push_back(character);
             ++petCount;
         } else {
             m_renderList.push_back(character);
         }
-        model.SetCastShadow(shadowCount < m_shadowLodNum);
+        castShadow(model, shadowCount < m_shadowLodNum);
         ++shadowCount;
     }
 }

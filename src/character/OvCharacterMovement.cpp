@@ -3,6 +3,7 @@
 
 #include "OrvelEngine/avatar/OvAvatar.h"
 #include "OrvelEngine/character/OvCharacterDesc.h"
+#include "OrvelEngine/scenario/OvScenarioController.h"
 #include "OrvelEngine/scene/OvScene.h"
 
 #include <OgreMatrix3.h>
@@ -63,14 +64,26 @@ void OvCharacter::placeNode(const Ogre::Vector3& position) {
     if (!m_moveNode)
         return;
     m_moveNode->setPosition(position);
-    m_moveNode->_update(/*updateChildren=*/true, /*parentHasChanged=*/false);
+    refreshCarried();
 }
 
 void OvCharacter::orientNode(const Ogre::Quaternion& orientation) {
     if (!m_moveNode)
         return;
     m_moveNode->setOrientation(orientation);
-    m_moveNode->_update(/*updateChildren=*/true, /*parentHasChanged=*/false);
+    refreshCarried();
+}
+
+void OvCharacter::refreshCarried() {
+    // The control node was just flagged, so flagging the avatar's node queues nothing; reading its derived position
+    // then brings both up to date. Bounds and deeper nodes wait for the frame's own update.
+    const Ogre::Node::ChildNodeMap& carried = m_moveNode->getChildren();
+    if (m_avatarNode && std::find(carried.begin(), carried.end(), m_avatarNode) != carried.end()) {
+        m_avatarNode->needUpdate();
+        m_avatarNode->_getDerivedPosition();
+    } else {
+        m_moveNode->_getDerivedPosition();
+    }
 }
 
 void OvCharacter::orientByFacing() {
@@ -78,8 +91,13 @@ void OvCharacter::orientByFacing() {
 }
 
 OvScene* OvCharacter::sceneOfAvatar() const {
-    OvAvatar* avatar = liveAvatar();
-    return avatar ? avatar->getScene() : nullptr;
+    return liveAvatar() ? m_avatarScene : nullptr;
+}
+
+bool OvCharacter::inCutScene() const {
+    OvScene* scene = sceneOfAvatar();
+    const OvScenarioController* player = scene ? scene->getScenarioController() : nullptr;
+    return player && player->isScenarioMode();
 }
 
 float OvCharacter::terrainHeight(float x, float z) const {
@@ -181,8 +199,8 @@ void OvCharacter::updateFaceDirection(float dt) {
         if (m_desc && !m_desc->FollowGround)
             orientByFacing();
     }
-    // A cut-scene drives the facing itself, and no cut-scene plays in this engine's scenes.
-    if (m_desc && m_desc->FollowGround) {
+    // A playing cut-scene drives the facing itself.
+    if (m_desc && m_desc->FollowGround && !inCutScene()) {
         Ogre::Radian pitch(0.0f);
         Ogre::Radian roll(0.0f);
         _calcQuaternionByTerrain(pitch, roll);
@@ -221,7 +239,7 @@ void OvCharacter::_calcQuaternionByTerrain(Ogre::Radian& pitch, Ogre::Radian& ro
 void OvCharacter::setScale(float scale) {
     if (m_moveNode) {
         m_moveNode->setScale(scale, scale, scale);
-        m_moveNode->_update(/*updateChildren=*/true, /*parentHasChanged=*/false);
+        refreshCarried();
     }
     m_scale = scale;
 }

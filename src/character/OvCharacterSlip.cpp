@@ -74,6 +74,8 @@ void OvCharacter::startParabolaSlip(float speed, const Ogre::Vector3& from, cons
 }
 
 void OvCharacter::updateSlipAnimateState(float dt) {
+    if (m_slipTimeLeft <= 0.0f && m_slipPath.empty())
+        return;
     OvAvatar* avatar = liveAvatar();
     if (!avatar || !avatar->getScene())
         return;

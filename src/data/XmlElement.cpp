@@ -132,16 +132,35 @@ bool XmlElement::readBoolWord(const char* name, bool& value) const {
 
 template <class T>
 bool XmlElement::convert(const char* name, T& value) const {
-    if (!has(name))
+    const char* text = attribute(name);
+    if (!text)
         return false;
-    bool readable = false;
-    if constexpr (std::is_same_v<T, bool>)
-        readable = readBoolWord(name, value);
-    else
-        readable = read(name, value);
-    if (!readable)
-        value = zeroOf<T>();
+    convertText(String(text), value);
     return true;
+}
+
+template <class T>
+void convertText(const String& text, T& value) {
+    std::optional<T> parsed;
+    if constexpr (std::is_same_v<T, bool>)
+        parsed = parseBoolWord(text);
+    else if constexpr (std::is_same_v<T, int>)
+        parsed = parseLeadingInt(text);
+    else if constexpr (std::is_same_v<T, unsigned int>)
+        parsed = parseLeadingUnsigned(text);
+    else if constexpr (std::is_same_v<T, float>)
+        parsed = parseLeadingFloat(text);
+    else if constexpr (std::is_same_v<T, double>)
+        parsed = parseLeadingReal(text);
+    else if constexpr (std::is_same_v<T, Ogre::Vector2>)
+        parsed = parseVector2(text);
+    else if constexpr (std::is_same_v<T, Ogre::Vector3>)
+        parsed = parseVector3(text);
+    else if constexpr (std::is_same_v<T, Ogre::Quaternion>)
+        parsed = parseQuaternion(text);
+    else
+        parsed = parseColour(text);
+    value = parsed ? *parsed : zeroOf<T>();
 }
 
 template bool XmlElement::convert(const char*, int&) const;
@@ -153,6 +172,15 @@ template bool XmlElement::convert(const char*, Ogre::Vector2&) const;
 template bool XmlElement::convert(const char*, Ogre::Vector3&) const;
 template bool XmlElement::convert(const char*, Ogre::Quaternion&) const;
 template bool XmlElement::convert(const char*, Ogre::ColourValue&) const;
+template void convertText(const String&, int&);
+template void convertText(const String&, unsigned int&);
+template void convertText(const String&, float&);
+template void convertText(const String&, double&);
+template void convertText(const String&, bool&);
+template void convertText(const String&, Ogre::Vector2&);
+template void convertText(const String&, Ogre::Vector3&);
+template void convertText(const String&, Ogre::Quaternion&);
+template void convertText(const String&, Ogre::ColourValue&);
 
 bool XmlElement::require(const char* name, String& value) const {
     if (read(name, value))

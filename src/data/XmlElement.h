@@ -121,6 +121,11 @@ private:
     const char* m_onlyName;
 };
 
+/// The converting read of a text that the caller took from an attribute and changed first (a scenario's text
+/// replacement): the target becomes the value or, when the text does not read, zero as `XmlElement::convert` says.
+template <class T>
+void convertText(const String& text, T& value);
+
 /// An element of a document being built for saving. Valid while its document lives.
 class XmlOutElement {
 public:

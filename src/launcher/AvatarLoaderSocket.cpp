@@ -221,6 +221,13 @@ std::vector<std::set<String>> AvatarLoaderSocket::splitRequest(const std::set<St
     return requests;
 }
 
+bool AvatarLoaderSocket::fitsInFrame(const std::set<String>& names) {
+    std::size_t listBytes = 0;
+    for (const String& name : names)
+        listBytes += name.size() + 1;
+    return requestBodyBytes(listBytes) <= kMaxSentBodyBytes;
+}
+
 void AvatarLoaderSocket::getCurrDownLoadProgress(unsigned int& done, unsigned int& all) const {
     done = m_progressDone;
     all = m_progressAll;

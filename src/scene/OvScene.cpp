@@ -2,6 +2,7 @@
 
 #include "OrvelEngine/avatar/OvAvatarLoader.h"
 #include "OrvelEngine/effect/OvEffectExSystem.h"
+#include "OrvelEngine/scenario/OvScenarioController.h"
 #include "OrvelEngine/scene/environment/OvCombinationMgr.h"
 #include "OrvelEngine/scene/environment/OvLocalEnvironment.h"
 #include "OrvelEngine/scene/environment/OvWeatherSys.h"
@@ -38,7 +39,11 @@ OvScene::OvScene(const String& sceneName, const String& sceneManagerType, OvAudi
         m_localEnvironment = std::make_unique<OvLocalEnvironment>(this);
         m_weatherSys = std::make_unique<OvWeatherSys>(this, kWeatherFile);
         m_combinationMgr = std::make_unique<OvCombinationMgr>(this);
+        m_scenarioController = std::make_unique<OvScenarioController>();
+        m_scenarioController->setScene(this);
+        m_scenarioController->setCurrCamera(nullptr);
     } catch (...) {
+        m_scenarioController.reset();
         dropEnvironment();
         m_root->destroySceneManager(m_sceneManager);
         throw;
@@ -60,6 +65,8 @@ void OvScene::_loadWeatherSet() {
 }
 
 OvScene::~OvScene() {
+    // The cut-scene's cast is made of this scene's objects: it goes first, through the scene.
+    m_scenarioController.reset();
     dropEnvironment();
     if (Ogre::OvTerrainSceneManager* ground = terrain()) {
         ground->shutdown();

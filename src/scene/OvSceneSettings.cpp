@@ -1,6 +1,7 @@
 // The scene's settings file, view distance, screen-ratio query and the default camera's field of view.
 #include "OrvelEngine/scene/OvScene.h"
 
+#include "OrvelEngine/scenario/OvScenarioController.h"
 #include "OrvelEngine/shell/OvRenderDevice.h"
 #include "data/XmlDocument.h"
 
@@ -135,8 +136,7 @@ void OvScene::updateDefaultCameraFovy(float timeStep) {
 }
 
 bool OvScene::inScenarioMode() const {
-    // No cut-scene player drives a scene in this engine, so no scene is in scenario mode.
-    return false;
+    return m_scenarioController && m_scenarioController->isScenarioMode();
 }
 
 } // namespace OrvelEngine

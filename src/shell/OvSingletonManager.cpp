@@ -7,6 +7,7 @@
 #include "OrvelEngine/character/OvCharacterMotionEventListener.h"
 #include "OrvelEngine/character/OvCharacterMotionManager.h"
 #include "OrvelEngine/effect/OvEffectExSystem.h"
+#include "OrvelEngine/launcher/OvAvatarLoaderDepends.h"
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
 #include "OrvelEngine/scene/camera/OvCameraShockManager.h"
 #include "OrvelEngine/scene/group/OvGroupResourceManager.h"
@@ -37,6 +38,7 @@ void OvSingletonManager::initializeSingletons(OvRenderDevice*, OvAudioDevice*) {
         m_characterMgr->setMotionEventListener(m_motionEventListener.get());
     m_cameraShockMgr = create<OvCameraShockManager>();
     m_avatarLoader = create<OvAvatarLoader>();
+    m_avatarLoaderDepends = create<OvAvatarLoaderDepends>();
     m_avatarMgr = create<OvAvatarManager>();
     m_miniResDependceMgr = create<OvMiniResDependceManager>();
     m_effectSystem = create<OvEffectExSystem>();

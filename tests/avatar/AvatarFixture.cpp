@@ -97,7 +97,7 @@ OvAvatar* AvatarFixture::placeHero(const std::string& name, const OvAvatarAppear
     return avatar;
 }
 
-bool AvatarFixture::finishLoads(const std::function<bool()>& done) {
+bool finishLoads(const std::function<bool()>& done) {
     // The worker reads files at its own pace; this waits for it, it does not measure it.
     for (int i = 0; i < 1000; ++i) {
         OvAvatarLoader::getSingleton().update();

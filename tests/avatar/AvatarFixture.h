@@ -28,6 +28,9 @@ inline constexpr const char* kSword = "sword.mdl";
 inline constexpr const char* kHat = "hat.mdl";
 inline constexpr const char* kMissing = "missing.mdl";
 
+/// Runs the avatar loader's host step until `done` holds; false when it never does.
+bool finishLoads(const std::function<bool()>& done);
+
 class AvatarFixture : public rktest::EngineFixture {
 protected:
     void SetUp() override;
@@ -40,8 +43,6 @@ protected:
     /// An avatar of the hero rig at `position`, its appearance applied through the loader.
     OrvelEngine::OvAvatar* placeHero(const std::string& name, const OrvelEngine::OvAvatarAppearance& appearance,
                                      const Ogre::Vector3& position, bool updateNow = true);
-    /// Runs the loader's host step until `done` holds; false when it never does.
-    static bool finishLoads(const std::function<bool()>& done);
 
     /// Draws the view once into `frame` (RGBA bytes) and writes it to `picture` in the working folder when given.
     void renderFrame(const std::string& picture = "");

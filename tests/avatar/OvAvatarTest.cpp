@@ -4,6 +4,7 @@
 
 #include <OrvelEngine/avatar/OgreAvatar.h>
 #include <OrvelEngine/avatar/OvAvatarManager.h>
+#include <OrvelEngine/character/OvCharacterDesc.h>
 #include <OrvelEngine/character/OvCharacterMotionManager.h>
 
 #include <rk/render/CMeshMgr.h>
@@ -16,6 +17,7 @@
 #include <OgreRoot.h>
 #include <OgreSceneNode.h>
 #include <OgreSubEntity.h>
+#include <OgreViewport.h>
 
 #include <cmath>
 
@@ -24,6 +26,7 @@ using namespace OrvelEngine;
 namespace {
 
 using avatartest::AvatarFixture;
+using avatartest::finishLoads;
 using avatartest::kFist;
 using avatartest::kHat;
 
@@ -221,6 +224,37 @@ TEST_F(AvatarTest, PauseTimeHoldsTheClockBackAndATransferDropsIt) {
     EXPECT_NEAR(model(hero).getAnimationCurrTime(), 0.2f, 1e-5f);
 }
 
+TEST_F(AvatarTest, ALowAnimationLevelPosesLessOftenButKeepsTheClock) {
+    OvAvatar* hero = placeHero("hero", dressed(), {0, 0, 0});
+    ASSERT_TRUE(loaded({hero}));
+    play(hero, "wave", false);
+    hero->setAnimationLevel(9);
+    EXPECT_EQ(hero->getAnimationLevel(), OvAvatar::kMaxAnimationLevel);
+    hero->setAnimationLevel(-3);
+    EXPECT_EQ(hero->getAnimationLevel(), 0);
+
+    // Level 0 poses once 1/15 s has gathered: every fourth step of 0.02 s.
+    std::vector<int> posed;
+    float last = handHeight(hero);
+    const auto step = [&](int number, float seconds) {
+        nextFrame();
+        hero->advanceAnimationTime(seconds, true);
+        if (std::abs(handHeight(hero) - last) > 1e-4f)
+            posed.push_back(number);
+        last = handHeight(hero);
+    };
+    for (int number = 1; number <= 9; ++number)
+        step(number, 0.02f);
+    EXPECT_EQ(posed, (std::vector<int>{4, 8}));
+    EXPECT_NEAR(model(hero).getAnimationCurrTime(), 0.18f, 1e-5f);
+    step(10, 0.0f);
+    EXPECT_EQ(posed.back(), 10) << "a step of zero always poses";
+
+    hero->externalRender = true;
+    hero->setAnimationLevel(3);
+    EXPECT_EQ(hero->getAnimationLevel(), 0) << "another engine draws it";
+}
+
 TEST_F(AvatarTest, CulledAndHiddenAvatarsKeepTheirClockOnceAFrame) {
     OvAvatar* seen = placeHero("seen", dressed(), {0, 0, 0});
     OvAvatar* behind = placeHero("behind", dressed(), {0, 0, 20});
@@ -263,6 +297,28 @@ TEST_F(AvatarTest, MotionFilesGiveTheSkeletonTheirAnimationsWhenTheAvatarIsMade)
     hero->advanceAnimationTime(0.5f, true);
     EXPECT_EQ(hero->getAnimationName(), "jump");
     EXPECT_NEAR(handHeight(hero), kHandRest + 1.0f, 1e-3f);
+}
+
+TEST_F(AvatarTest, PickingTurnsTheDescriptorsBoxWithTheAvatar) {
+    OvAvatar* hero = placeHero("hero", dressed(), {0, 0, 0});
+    OvCharacterDesc desc;
+    desc.BoundsOffset = Ogre::Vector3(2.0f, 1.0f, 0.0f);
+    desc.OVBoundsOffset = Ogre::Vector3(0.5f, 3.0f, 0.5f);
+    renderFrame();
+    const Ogre::Viewport* view = camera->getViewport();
+    const int x = view->getActualWidth() / 2;
+    const int y = view->getActualHeight() / 2;
+    // The ray starts on the near plane, 9 - 0.5 in front of the avatar.
+    const float toAvatar = 9.0f - OvScene::kCameraNearClip;
+    float distance = 0.0f;
+    EXPECT_FALSE(hero->testRayIntersect(x, y, distance, nullptr, 1.0f));
+    EXPECT_FALSE(hero->testRayIntersect(x, y, distance, &desc, 1.0f)) << "the box stands beside the view's centre";
+    // Turned a quarter about y, the box stands behind the avatar, on the view's centre line.
+    hero->getSceneNode()->yaw(Ogre::Degree(90));
+    ASSERT_TRUE(hero->testRayIntersect(x, y, distance, &desc, 1.0f));
+    EXPECT_NEAR(distance, toAvatar + 2.0f - 0.5f, 0.01f);
+    ASSERT_TRUE(hero->testRayIntersect(x, y, distance, &desc, 0.5f));
+    EXPECT_NEAR(distance, toAvatar + 1.0f - 0.25f, 0.01f) << "the scale shrinks offset and box";
 }
 
 TEST_F(AvatarTest, SkeletonFilesNameTheModelAndThePlaceholderLoadsNoSkeleton) {

@@ -122,6 +122,29 @@ TEST_F(CharacterManagerTest, CharactersMayBeMadeAndDestroyedFromInsideTheFramePa
     EXPECT_EQ(manager().getCharMapSize(), 5);
 }
 
+TEST_F(CharacterManagerTest, AnAvatarSwapMovesTheCharacterOntoTheNewKindWhereItStood) {
+    OvCharacter* guard = make(1, kGuard);
+    guard->setPosition(Ogre::Vector3(5, ground(5, 6), 6), true);
+    guard->moveTo(Ogre::Vector3(9, 0, 6), false);
+    OvAvatar* old = guard->getAvatar();
+    // Onto its own kind, or while the avatar stands in for missing files, nothing changes.
+    manager().changeCharAvatar(1, kGuard, kWalkMotion, true);
+    old->setInMiniRes(true);
+    manager().changeCharAvatar(1, kClimber, kWalkMotion, true);
+    EXPECT_EQ(guard->getAvatar(), old);
+    old->setInMiniRes(false);
+
+    manager().changeCharAvatar(1, kClimber, kWalkMotion, true);
+    ASSERT_NE(guard->getAvatar(), old);
+    EXPECT_EQ(guard->getAvatar()->getName(), "guard1_change_1004");
+    EXPECT_EQ(guard->getDescId(), kClimber);
+    EXPECT_TRUE(guard->getPosition().positionEquals(Ogre::Vector3(5, ground(5, 6), 6)));
+    EXPECT_FALSE(guard->isArrived());
+    EXPECT_EQ(guard->getMotionId(), static_cast<int>(kWalkMotion));
+    // The guard's scale target was its kind's 1.5; the climber's is 1.
+    EXPECT_FLOAT_EQ(guard->getScaleEnd(), 1.0f);
+}
+
 class RenderOrderTest : public CharacterWorld {
 protected:
     void SetUp() override {

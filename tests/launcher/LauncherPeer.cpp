@@ -8,7 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <stdexcept>
+#include <string>
 
 namespace launchertest {
 namespace {
@@ -39,6 +41,29 @@ sockaddr_in loopback(int port) {
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     return address;
+}
+
+// Whether the far end of the connection is a socket that this process holds.
+bool fromThisProcess(int connection) {
+    sockaddr_in remote{};
+    socklen_t length = sizeof remote;
+    if (::getpeername(connection, reinterpret_cast<sockaddr*>(&remote), &length) < 0)
+        return false;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        int fd = -1;
+        try {
+            fd = std::stoi(entry.path().filename().string());
+        } catch (const std::exception&) {
+            continue;
+        }
+        sockaddr_in local{};
+        length = sizeof local;
+        if (fd != connection && ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
+            local.sin_family == AF_INET && local.sin_port == remote.sin_port &&
+            local.sin_addr.s_addr == remote.sin_addr.s_addr)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -122,10 +147,16 @@ LauncherPeer::~LauncherPeer() {
 }
 
 bool LauncherPeer::tryAccept() {
-    if (m_client >= 0)
-        return true;
-    m_client = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    return m_client >= 0;
+    while (m_client < 0) {
+        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (client < 0)
+            return false;
+        if (fromThisProcess(client))
+            m_client = client;
+        else
+            ::close(client);
+    }
+    return true;
 }
 
 bool LauncherPeer::hasWaitingClient() const {

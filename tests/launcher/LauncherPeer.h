@@ -53,7 +53,8 @@ public:
 
     int port() const { return m_port; }
 
-    /// Takes a waiting connection, if any; never waits.
+    /// Takes a waiting connection of this process, if any; never waits. Connections from other processes (the
+    /// engines of other tests knock on the launcher's port too) are closed.
     bool tryAccept();
     /// Whether a client is waiting to be accepted.
     bool hasWaitingClient() const;

@@ -2,6 +2,7 @@
 #include "ModelFactory.h"
 #include "TestSupport.h"
 
+#include <OrvelEngine/avatar/OvAvatarAppearance.h>
 #include <OrvelEngine/scene/OvScene.h>
 #include <OrvelEngine/scene/group/OvGroup.h>
 #include <OrvelEngine/scene/group/OvGroupResource.h>
@@ -12,6 +13,7 @@
 
 #include <OgreCamera.h>
 #include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -65,6 +67,15 @@ protected:
         mill->randomStart = false;
         mill->animationLoop = true;
         OvGroup* group = scene->createGroupFromResource(mill, name, "", /*resetAnimation=*/true);
+        group->getSceneNode()->setPosition(position);
+        return group;
+    }
+    /// An animated mill in `target` at `position`.
+    OvGroup* placeGroup(OvScene& target, const std::string& name, const Ogre::Vector3& position) {
+        ResourcePtr mill = resource("mill.mdl");
+        mill->animationType = OvGroupResource::kSkeletalAnimation;
+        mill->animationLoop = true;
+        OvGroup* group = target.createGroupFromResource(mill, name, "", /*resetAnimation=*/true);
         group->getSceneNode()->setPosition(position);
         return group;
     }
@@ -212,6 +223,47 @@ TEST_F(SceneGroupTest, GroupSwitchesReachEveryGroup) {
     EXPECT_TRUE(scene->deleteObj(first));
     EXPECT_EQ(scene->_getGroupNum(), 1);
     EXPECT_EQ(scene->_getGroup(0), second);
+}
+
+TEST_F(SceneGroupTest, FilledScenesComeAndGoAgainAndAgain) {
+    // Every kind of object, drawn and advanced, then the scene deleted with them: the sanitizer build sees any leak
+    // or stale pointer, the counts here see what is left in Ogre.
+    Ogre::Root& ogre = Ogre::Root::getSingleton();
+    render->SetSceneManager(nullptr);
+    render->SetCamera(nullptr);
+    scene.reset();
+    for (int round = 0; round < 8; ++round) {
+        auto filled = std::make_unique<OvScene>("filled", "", nullptr);
+        Ogre::Camera* view = filled->createCamera("view", true);
+        view->setPosition(0, 2, 6);
+        view->lookAt(0, 1, 0);
+        render->SetSceneManager(filled->getSceneMgr());
+        render->SetCamera(view);
+        for (int i = 0; i < 3; ++i) {
+            const std::string n = std::to_string(i);
+            placeGroup(*filled, "mill" + n, Ogre::Vector3(static_cast<float>(i), 0, 0));
+            filled->createGroupFromResource(resource("hut.mdl"), "hut" + n, "", false)->startToFadeIn();
+            filled->createLine("line" + n, "", true);
+            filled->createWireBox("box" + n, "");
+            filled->createDecalPlane("plane" + n, "");
+            filled->createDecalFan("fan" + n, "");
+            filled->createTimerObj("timer" + n, "");
+            filled->createLogicObj("logic" + n, "");
+            filled->createExtraLightObj("light" + n, "");
+            filled->createAvatar("avatar" + n, "mill.skl", OrvelEngine::OvAvatarAppearance(), "", false, 0, true);
+        }
+        filled->createGroup("empty", "");
+        for (int frame = 0; frame < 3; ++frame) {
+            filled->advanceGroupAnimationTime(0.05f);
+            filled->advanceAnimationTime(0.05f);
+            ogre.renderOneFrame();
+        }
+        EXPECT_EQ(filled->getNumObjs(OrvelEngine::SceneObjType::Group), 7);
+        render->SetSceneManager(nullptr);
+        render->SetCamera(nullptr);
+        filled.reset();
+        EXPECT_FALSE(ogre.hasSceneManager("filled"));
+    }
 }
 
 } // namespace

@@ -29,7 +29,7 @@ class OvScene;
 /// entity to destroy); the worker thread reads the files into memory (the renderer's LoadModelFile and
 /// LoadEffectTex, the only renderer calls allowed off the host thread) and moves each command to the loaded queue;
 /// update, once a frame on the host thread, builds what was read and finishes the avatar (OvAvatar::onAvatarLoaded)
-/// or registers the texture.
+/// or makes the texture (CTexMgr::UpdateEffectDefaultTex), where effects find it by name and decals by index.
 ///
 /// Created by the singleton manager, which thereby starts the worker, and destroyed by it, which stops and joins
 /// the worker; the renderer layer (RkRender) must outlive it. A thread is asked to stop and joined, never killed.
@@ -49,7 +49,7 @@ public:
         String sceneName;
         /// The avatar's object name; for a texture, its file name.
         String objectName;
-        /// A texture command registers the loaded texture with the effect library.
+        /// Kept with a texture command for its caller; effects and decals reach every made texture alike.
         bool textureForEffects = false;
         OvAvatarAppearance appearance;
         LoadState state = LS_None;
@@ -91,13 +91,14 @@ public:
     /// finished by a later update. True, with nothing queued, when the appearance needs no file.
     bool loadAvatarResources(const OvAvatarAppearance& appearance, const String& objectName, OvScene* scene,
                              OvAvatar* avatar);
-    /// Queues an effect texture; a texture already queued is not queued twice. `forEffects` registers it with the
-    /// effect library once it is built.
+    /// Queues an effect texture; a texture already queued, or read and waiting for update, is not read twice.
+    /// `forEffects` is kept with the command.
     void loadTextureResource(const char* fileName, bool forEffects);
     /// Queues the destruction of an entity of an active scene; it passes both queues and does nothing more.
     void destroySkinEntity(const String& entity, OvScene* scene);
-    /// Links the animation files that the motion manager lists for the avatar name to the skeleton
-    /// `avatarName`.skl, on the calling (host) thread. Nothing for a null scene, an empty name or no skeleton.
+    /// Gives the skeleton `avatarName`.skl the animations of the files that the motion manager lists for the avatar
+    /// name (CMeshMgr::AddAnimationSource), on the calling (host) thread, once per skeleton. Nothing for a null
+    /// scene, an empty name or no skeleton.
     void loadSkeletons(const String& avatarName, OvScene* scene);
     /// Drops every command of the scene and forgets it. Called by the scene's destructor.
     void destroyScene(OvScene* scene);

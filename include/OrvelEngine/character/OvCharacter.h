@@ -335,9 +335,13 @@ private:
     /// Places the control node and brings the derived transforms below it up to date.
     void placeNode(const Ogre::Vector3& position);
     void orientNode(const Ogre::Quaternion& orientation);
+    /// Brings the control node's and the avatar node's derived transforms up to date after a change.
+    void refreshCarried();
     void orientByFacing();
     /// The live avatar's scene, or null.
     OvScene* sceneOfAvatar() const;
+    /// Whether the avatar's scene plays a cut-scene.
+    bool inCutScene() const;
     /// 0 without a scene.
     float terrainHeight(float x, float z) const;
     float waterHeight(float x, float z) const;
@@ -358,6 +362,10 @@ private:
     OvAvatar* m_avatar = nullptr;
     /// The avatar's id in the avatar registry, to tell whether its scene has deleted it.
     int m_avatarCountId = 0;
+    /// The avatar's node, used only while it hangs on the control node: then the avatar lives.
+    Ogre::Node* m_avatarNode = nullptr;
+    /// The live avatar's scene, kept so that a frame reads it without the avatar.
+    OvScene* m_avatarScene = nullptr;
     Ogre::Radian m_faceDirection{Ogre::Math::HALF_PI};
     Ogre::Radian m_curFaceDirection{Ogre::Math::HALF_PI};
     Ogre::Vector3 m_targetPosition = Ogre::Vector3::ZERO;

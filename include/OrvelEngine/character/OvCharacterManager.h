@@ -132,8 +132,8 @@ public:
     /// A character's destructor tells the manager, so that no entry and no list keeps it.
     void _onCharDestroyed(OvCharacter* character);
 
-    /// The scene characters are made in; borrowed.
-    void setScene(OvScene* scene) { m_scene = scene; }
+    /// The scene characters are made in; borrowed. A scene's cut-scene player is handed this manager.
+    void setScene(OvScene* scene);
     OvScene* getScene() { return m_scene; }
     /// Borrowed; receives the motion events that fire in checkEvent.
     void setMotionEventListener(OvCharacterMotionEventListener* listener) { m_motionEventListener = listener; }
@@ -216,6 +216,8 @@ private:
     SlashDescMap m_mapSlashDescs;
 
     CharMap m_mapChars;
+    /// Set once the host listed a character under an id not its own, or under two ids.
+    bool m_irregularEntries = false;
     std::vector<OvCharacter*> m_renderList;
     OvScene* m_scene = nullptr;
     OvCharacterMotionEventListener* m_motionEventListener = nullptr;
@@ -227,7 +229,16 @@ private:
     /// Reused by the passes and the sort, so that a frame allocates nothing.
     std::vector<std::pair<unsigned int, OvCharacter*>> m_passScratch;
     std::vector<OvCharacter*> m_sortScratch;
+    /// A character to draw, its distance key and its model, as the render sort orders them.
+    struct Candidate {
+        float key;
+        OvCharacter* character;
+        RkAvatar* model;
+    };
+    std::vector<Candidate> m_candidates;
     int m_passDepth = 0;
+    /// Counts the changes of the table of characters, so that a pass knows when to look again.
+    unsigned int m_charsVersion = 0;
     /// Counts removals from the render list, so that a walk over it knows when to look again.
     unsigned int m_renderListRemovals = 0;
 };

@@ -90,6 +90,8 @@ public:
     /// Groups names, in their order, into requests that each fit one frame. A name too long for
     /// any frame stands alone, and its request is refused.
     static std::vector<std::set<String>> splitRequest(const std::set<String>& names);
+    /// Whether a download request for the names fits one frame, whatever its handle and level.
+    static bool fitsInFrame(const std::set<String>& names);
 
     /// The done and all counts of the last progress reply; 0 and 0 before any.
     void getCurrDownLoadProgress(unsigned int& done, unsigned int& all) const;
@@ -101,6 +103,9 @@ public:
     std::map<int, std::set<String>> takeUnansweredRequests();
     /// Whether the connection is established.
     bool getConnectState() const { return m_connected; }
+    /// Whether queued frames still wait for the connection to take them; a sender that has much to say waits for
+    /// a later poll then.
+    bool hasUnsentFrames() const { return m_outboxSent < m_outbox.size(); }
     /// Replaces the listener of completed resource-package levels; empty for none.
     void setLevelListener(LevelListener listener) { m_levelListener = std::move(listener); }
 

@@ -43,6 +43,7 @@ class OvLogicObj;
 class OvSceneDesc;
 class OvSceneEffectExObj;
 class OvSceneListener;
+class OvScenarioController;
 class OvTimerObj;
 class OvWeatherSys;
 class OvWireBox;
@@ -125,8 +126,9 @@ public:
     /// (then no environment sound can be made). Throws what Ogre throws for an unknown type; a constructor that throws
     /// leaves no scene manager behind.
     OvScene(const String& sceneName, const String& sceneManagerType, OvAudioDevice* audioDevice);
-    /// Destroys the combinations, the weather and the local environment, then every object (timers first), forgets the
-    /// cameras it lent the render device's viewport, and destroys the scene manager.
+    /// Destroys the cut-scene player (with the cast of a cut-scene in play, which gives its camera back), the
+    /// combinations, the weather and the local environment, then every object (timers first); forgets the cameras it
+    /// lent the render device's viewport, and destroys the scene manager.
     virtual ~OvScene();
     OvScene(const OvScene&) = delete;
     OvScene& operator=(const OvScene&) = delete;
@@ -203,6 +205,8 @@ public:
     OvLocalEnvironment* getLocalEnvironment() { return m_localEnvironment.get(); }
     OvWeatherSys* getWeatherSys() { return m_weatherSys.get(); }
     OvCombinationMgr* getCombinationMgr() { return m_combinationMgr.get(); }
+    /// The scene's cut-scene player; lives as long as the scene.
+    OvScenarioController* getScenarioController() { return m_scenarioController.get(); }
     /// Kept for the host; the engine never calls it.
     OvSceneListener* getListener() { return m_listener; }
     void setListener(OvSceneListener* listener) { m_listener = listener; }
@@ -323,8 +327,8 @@ public:
     /// the camera's view are told they are culled and advanced as not visible. Nothing without a camera on the
     /// render device's viewport.
     void advanceAnimationTime(float timeStep);
-    /// One of those two passes: `ownedPass` takes the avatars of characters, else the others. Hidden avatars are
-    /// advanced as not visible in both.
+    /// One of those two passes: `ownedPass` takes the avatars of characters, else the others, so that each avatar is
+    /// advanced once a frame. Hidden avatars are advanced as not visible, without a view test.
     void advanceAvatarAnimationTime(float timeStep, bool ownedPass);
     /// Draws the decals for the camera: shadows, then planes, then fans, each kind in name order.
     void Render_Decals(Ogre::Camera& camera);
@@ -452,6 +456,7 @@ private:
     OvSceneListener* m_listener = nullptr;
     std::unique_ptr<OvLocalEnvironment> m_localEnvironment;
     std::unique_ptr<OvWeatherSys> m_weatherSys;
+    std::unique_ptr<OvScenarioController> m_scenarioController;
 
     /// Ends an entry's effect and deletes its object.
     void destroyEffectEntry(const SSceneEffect& entry);

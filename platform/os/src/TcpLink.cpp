@@ -103,4 +103,46 @@ void TcpLink::close() {
     m_socket = -1;
 }
 
+TcpListener::~TcpListener() {
+    close();
+}
+
+bool TcpListener::listen(const char* address, int port) {
+    close();
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(static_cast<std::uint16_t>(port & 0xFFFF));
+    if (inet_pton(AF_INET, address, &local.sin_addr) != 1)
+        return false;
+    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (m_socket < 0)
+        return false;
+    const int reuse = 1;
+    ::setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    if (::bind(m_socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) < 0 ||
+        ::listen(m_socket, SOMAXCONN) < 0) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool TcpListener::accept(TcpLink& link) {
+    if (m_socket < 0)
+        return false;
+    const int connection = ::accept4(m_socket, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (connection < 0)
+        return false;
+    link.close();
+    link.m_socket = connection;
+    return true;
+}
+
+void TcpListener::close() {
+    if (m_socket < 0)
+        return;
+    ::close(m_socket);
+    m_socket = -1;
+}
+
 } // namespace rk::os

@@ -65,8 +65,9 @@ void CBasaltEngine::_refresh() {
         m_oldMovieNode = scene->getRootSceneNode()->createChildSceneNode();
         m_oldMovieNode->attachObject(m_oldMovieQuad);
     }
-    if (m_oldMovieNode)
-        m_oldMovieNode->setVisible(m_oldMovie);
+    // The quad is made when the look goes on and dropped when it goes off, so that the scene's graph is as it was.
+    if (m_oldMovieNode && !m_oldMovie)
+        _dropScene();
 }
 
 void CBasaltEngine::_dropScene() {

@@ -51,6 +51,13 @@ SceneInst& CObjectDraw::_sceneInst(RkAvatar& model) {
     return *slot;
 }
 
+bool CObjectDraw::_holds(const SceneInst* instance) const {
+    for (const auto& [model, record] : m_instances)
+        if (record.get() == instance)
+            return true;
+    return false;
+}
+
 void CObjectDraw::_forget(RkAvatar* model) {
     m_instances.erase(model);
 }

@@ -61,10 +61,14 @@ CTexture* CTexMgr::UpdateEffectDefaultTex(const Ogre::String& name, RkTextureFil
         return known->second.get();
     if (!file || !loaded)
         return nullptr;
-    if (!makeTexture(key, kEffectGroup, *file))
-        return nullptr;
-    auto made = std::make_unique<CTexture>(Ogre::TextureManager::getSingleton().getByName(key, kEffectGroup),
-                                           int(m_byIndex.size()));
+    // A texture of that name that Ogre has already (a material loaded it) serves as it is.
+    Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().getByName(key, kEffectGroup);
+    if (!texture) {
+        if (!makeTexture(key, kEffectGroup, *file))
+            return nullptr;
+        texture = Ogre::TextureManager::getSingleton().getByName(key, kEffectGroup);
+    }
+    auto made = std::make_unique<CTexture>(texture, int(m_byIndex.size()));
     m_byIndex.push_back(made.get());
     return (m_textures[key] = std::move(made)).get();
 }

@@ -21,4 +21,8 @@ void writeGroups(const std::filesystem::path& folder);
 /// staff "villager_staff.mdl", their cloth textures and "village_villagers.material".
 void writeVillagers(const std::filesystem::path& folder);
 
+/// What the launcher hands out when the pedlar is met: the pedlar's coat "pedlar_coat.mdl" (on the villagers'
+/// skeleton), its striped cloth "pedlar_stripes.png" and "pedlar.material". None of it is installed with the game.
+void writePedlarPackage(const std::filesystem::path& folder);
+
 } // namespace village

@@ -32,6 +32,7 @@ using Ogre::Quaternion;
 using Ogre::Vector3;
 
 constexpr const char* kSkeletonFile = "villager.skl";
+constexpr const char* kPedlarCloth = "Village/PedlarCloth";
 
 /// The bones, parents before children. Positions are relative to the parent; the figure faces +z, its left is +x.
 enum Bone : unsigned short {
@@ -156,6 +157,8 @@ void writeSkin(const std::filesystem::path& file, const std::vector<Section>& se
     static int serial = 0;
     Ogre::MeshPtr mesh =
         Ogre::MeshManager::getSingleton().createManual("villager_part_" + std::to_string(serial++), Ogre::RGN_DEFAULT);
+    // Loaded, so that removing it frees what it holds.
+    mesh->load();
     if (skinned)
         mesh->setSkeletonName(kSkeletonFile);
     Ogre::AxisAlignedBox bounds;
@@ -348,7 +351,52 @@ void declareMaterials() {
         Ogre::MaterialManager::getSingleton().create(material.name, Ogre::RGN_DEFAULT);
 }
 
+/// The pedlar's coat: long, flared, in the striped cloth of its package.
+std::vector<Section> pedlarCoatSections() {
+    std::vector<Section> sections = bodySections(jointOf(LeftCalf).y + 0.05f, 0.05f);
+    sections.front().material = kPedlarCloth;
+    return sections;
+}
+
+/// Broad stripes of yellow and red.
+void writeStripes(const std::filesystem::path& file) {
+    constexpr int kSide = 32;
+    constexpr int kStripe = 8;
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const bool yellow = (y / kStripe) % 2 == 0;
+            rgb.insert(rgb.end(), {230, static_cast<std::uint8_t>(yellow ? 200 : 40), 30});
+        }
+    writeRgbPng(file, kSide, kSide, rgb);
+}
+
 } // namespace
+
+void writePedlarPackage(const std::filesystem::path& folder) {
+    Ogre::LogManager logs;
+    logs.createLog("village_pedlar", /*defaultLog=*/true, /*debuggerOutput=*/false, /*suppressFileOutput=*/true);
+    Ogre::Root root("", "", "");
+    auto buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
+    Ogre::MaterialManager::getSingleton().initialise();
+    declareMaterials();
+    Ogre::MaterialManager::getSingleton().create(kPedlarCloth, Ogre::RGN_DEFAULT);
+    Ogre::SkeletonPtr skeleton = makeSkeleton();
+    writeSkin(folder / "pedlar_coat.mdl", pedlarCoatSections(), true);
+    Ogre::SkeletonManager::getSingleton().remove(skeleton);
+    Ogre::MeshManager::getSingleton().removeAll();
+    buffers.reset();
+
+    writeStripes(folder / "pedlar_stripes.png");
+    std::ofstream script(folder / "pedlar.material");
+    script << "// The pedlar's striped cloth; it comes with the pedlar's package.\n"
+           << "material " << kPedlarCloth << "\n{\n    technique\n    {\n        pass\n        {\n"
+           << "            ambient 0.6 0.6 0.6\n            diffuse 1 1 1\n"
+           << "            texture_unit\n            {\n                texture pedlar_stripes.png\n            }\n"
+           << "        }\n    }\n}\n";
+    if (!script)
+        throw std::runtime_error("cannot write the pedlar's material");
+}
 
 void writeVillagers(const std::filesystem::path& folder) {
     Ogre::LogManager logs;

@@ -1,12 +1,12 @@
-// Writes the village sample's content into the folder given as the only argument.
+// Writes the village sample's content into the first folder, and the pedlar's package files into the second.
 #include "Generator.h"
 
 #include <exception>
 #include <iostream>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: village_content OUTPUT_FOLDER\n";
+    if (argc != 3) {
+        std::cerr << "usage: village_content OUTPUT_FOLDER PEDLAR_PACKAGE_FOLDER\n";
         return 2;
     }
     try {
@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
         village::writeSounds(folder);
         village::writeGroups(folder);
         village::writeVillagers(folder);
+        const std::filesystem::path pedlar(argv[2]);
+        std::filesystem::create_directories(pedlar);
+        village::writePedlarPackage(pedlar);
     } catch (const std::exception& failure) {
         std::cerr << "village_content: " << failure.what() << "\n";
         return 1;

@@ -1,6 +1,7 @@
 // Stage "characters": a crowd of villagers made from the character tables walks over the hill east of the village,
 // each facing where it goes; one of them puts on a coat and takes a staff; the player walks where the keys say.
 // Played live, this is what the village window shows.
+#include "StageKit.h"
 #include "Tour.h"
 #include "VillageHost.h"
 
@@ -38,7 +39,6 @@ using OrvelEngine::OvCharacter;
 using OrvelEngine::OvCharacterManager;
 using OrvelEngine::OvScene;
 
-const char* const kTerrainConfig = "village.cfg";
 constexpr int kStageFrames = 60;
 /// Where the crowd walks: the foot of the hills north of the village, rising to the north, in world units.
 const Ogre::Vector3 kCrowdCentre(250.0f, 0.0f, 120.0f);
@@ -98,19 +98,14 @@ public:
     int frames() const override { return kStageFrames; }
 
     bool enter(VillageHost& host, std::string& why) override {
-        m_scene = std::make_unique<OvScene>("village characters", Ogre::OvTerrainSceneManager::TYPE_NAME,
-                                            host.getAudioDevice());
-        m_scene->getSceneMgr()->setWorldGeometry(kTerrainConfig);
-        if (m_scene->getTerrainGridSize() <= 0.0f) {
-            why = "the terrain did not load (see log/engine.log)";
+        m_scene = openVillageScene(host, "village characters", why);
+        if (!m_scene)
             return false;
-        }
-        m_camera = m_scene->createCamera("characters", /*makeDefault=*/true);
-        m_camera->setNearClipDistance(0.5f);
-        m_camera->setFarClipDistance(500.0f);
+        m_camera = makeStageCamera(*m_scene, "characters");
         m_render = std::make_unique<RkRender>(m_scene->getSceneMgr(), m_camera);
-        light();
-        if (!loadTables(why))
+        lightScene(*m_scene->getSceneMgr(), "characters sun", Ogre::ColourValue(0.55f, 0.55f, 0.55f),
+                   Ogre::Vector3(-0.4f, -1.0f, -0.5f), Ogre::ColourValue(0.75f, 0.72f, 0.66f));
+        if (!host.loadCharacterTables(why))
             return false;
         OvCharacterManager::getSingleton().setScene(m_scene.get());
         if (!makeVillagers(why))
@@ -170,39 +165,9 @@ public:
         return true;
     }
 
-    void leave(VillageHost&) override {
-        OvCharacterManager& characters = OvCharacterManager::getSingleton();
-        characters.destroyAllChars();
-        characters.setScene(nullptr);
-        // The avatars' models go with the scene, before the renderer that made them.
-        m_scene.reset();
-        m_render.reset();
-    }
+    void leave(VillageHost&) override { closeCharacterScene(m_scene, m_render); }
 
 private:
-    void light() {
-        Ogre::SceneManager* manager = m_scene->getSceneMgr();
-        manager->setAmbientLight(Ogre::ColourValue(0.55f, 0.55f, 0.55f));
-        Ogre::Light* sun = manager->createLight("characters sun");
-        sun->setType(Ogre::Light::LT_DIRECTIONAL);
-        sun->setDirection(Ogre::Vector3(-0.4f, -1.0f, -0.5f).normalisedCopy());
-        sun->setDiffuseColour(Ogre::ColourValue(0.75f, 0.72f, 0.66f));
-    }
-
-    static bool loadTables(std::string& why) {
-        auto& looks = OrvelEngine::OvAvatarAppearanceManager::getSingleton();
-        auto& motions = OrvelEngine::OvCharacterMotionManager::getSingleton();
-        OvCharacterManager& characters = OvCharacterManager::getSingleton();
-        if (!looks.loadXMLFile("AvatarAppearances.xml") || !motions.loadXMLFile("AvatarMotions.xml") ||
-            !motions.loadXMLFile_Event("AvatarMotionEvent.xml") || !characters.loadXMLFile("Characters.xml") ||
-            !characters.loadXMLFile_Weapon("Equipments.xml") ||
-            !characters.loadXMLFile_WeaponMotion("WeaponMotions.xml")) {
-            why = "the character tables did not load";
-            return false;
-        }
-        return true;
-    }
-
     Ogre::Vector3 onGround(float x, float z) const {
         return Ogre::Vector3(x, m_scene->getTerrainHeight(x, z, /*exact=*/false), z);
     }
@@ -365,17 +330,10 @@ private:
             return false;
         }
         // The coat is blue: some pixel near the dresser's chest must be.
-        const Ogre::Vector3 chest = m_dresser->getPosition() + Ogre::Vector3(0, 1.2f, 0);
-        const Ogre::Vector3 projected = m_camera->getProjectionMatrix() * (m_camera->getViewMatrix() * chest);
-        const int cx = static_cast<int>((projected.x * 0.5f + 0.5f) * static_cast<float>(picture.width));
-        const int cy = static_cast<int>((0.5f - projected.y * 0.5f) * static_cast<float>(picture.height));
         constexpr int kReach = 8;
-        for (int y = std::max(0, cy - kReach); y < std::min(picture.height, cy + kReach); ++y)
-            for (int x = std::max(0, cx - kReach); x < std::min(picture.width, cx + kReach); ++x) {
-                const std::uint8_t* p = picture.pixel(x, y);
-                if (p[2] > p[0] + 40 && p[2] > p[1] + 20)
-                    return true;
-            }
+        const auto blue = [](const std::uint8_t* p) { return p[2] > p[0] + 40 && p[2] > p[1] + 20; };
+        if (countPixelsNear(picture, *m_camera, m_dresser->getPosition() + Ogre::Vector3(0, 1.2f, 0), kReach, blue) > 0)
+            return true;
         why = "the dressing villager's coat is not seen where it stands";
         return false;
     }

@@ -1,5 +1,6 @@
 // Stage "scene": the village as an engine scene. Houses and trees stand as groups on the terrain, a swaying tree
 // animates and a house fades in; a decal plane, a fan and blob shadows lie on a slope.
+#include "StageKit.h"
 #include "Tour.h"
 #include "VillageHost.h"
 #include "generator/HouseSpots.h"
@@ -40,7 +41,6 @@ namespace {
 using OrvelEngine::OvGroup;
 using OrvelEngine::OvScene;
 
-const char* const kTerrainConfig = "village.cfg";
 const char* const kHouseFiles[] = {"house_a.grp", "house_b.grp", "house_c.grp"};
 const char* const kDecalMaterial = "Village/DecalMark";
 const char* const kShadowMaterial = "Village/BlobShadow";
@@ -116,16 +116,13 @@ public:
     int frames() const override { return kStageFrames; }
 
     bool enter(VillageHost& host, std::string& why) override {
-        m_scene =
-            std::make_unique<OvScene>("village scene", Ogre::OvTerrainSceneManager::TYPE_NAME, host.getAudioDevice());
-        m_scene->getSceneMgr()->setWorldGeometry(kTerrainConfig);
-        if (m_scene->getTerrainGridSize() <= 0.0f) {
-            why = "the terrain did not load (see log/engine.log)";
+        m_scene = openVillageScene(host, "village scene", why);
+        if (!m_scene)
             return false;
-        }
         m_camera = m_scene->createCamera("scene", /*makeDefault=*/true);
         m_render = std::make_unique<RkRender>(m_scene->getSceneMgr(), m_camera);
-        light();
+        lightScene(*m_scene->getSceneMgr(), "sun", Ogre::ColourValue(0.6f, 0.6f, 0.6f),
+                   Ogre::Vector3(-0.4f, -1.0f, -0.3f), Ogre::ColourValue(0.7f, 0.7f, 0.65f));
         if (!placeGroups(why))
             return false;
         placeDecals();
@@ -181,15 +178,6 @@ public:
     }
 
 private:
-    void light() {
-        Ogre::SceneManager* manager = m_scene->getSceneMgr();
-        manager->setAmbientLight(Ogre::ColourValue(0.6f, 0.6f, 0.6f));
-        Ogre::Light* sun = manager->createLight("sun");
-        sun->setType(Ogre::Light::LT_DIRECTIONAL);
-        sun->setDirection(Ogre::Vector3(-0.4f, -1.0f, -0.3f).normalisedCopy());
-        sun->setDiffuseColour(Ogre::ColourValue(0.7f, 0.7f, 0.65f));
-    }
-
     /// A group of a village file standing on the ground at a cell.
     OvGroup* stand(const std::string& name, const Ogre::SharedPtr<OrvelEngine::OvGroupResource>& resource,
                    const Ogre::Vector3& at) {

@@ -146,7 +146,11 @@ void writeTemplate(const DynamicObjectDesc& desc, String& out) {
 
 DynamicObjectManager::DynamicObjectManager() = default;
 
-DynamicObjectManager::~DynamicObjectManager() = default;
+DynamicObjectManager::~DynamicObjectManager() {
+    m_fading.clear();
+    m_objects.clear();
+    m_descs.clear();
+}
 
 DynamicObjectManager& DynamicObjectManager::getSingleton() {
     return *msSingleton;

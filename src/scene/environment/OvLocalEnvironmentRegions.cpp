@@ -112,8 +112,10 @@ void OvLocalEnvironment::importFromScene(OvScene* scene) {
     m_soundRegions.clear();
     m_oceanRegions.clear();
     if (scene) {
+        // A host may register an object of its own under the logic kind; only logic objects are regions.
         for (auto objects = scene->getSceneObjectIterator(SceneObjType::Logic); objects.hasMoreElements();)
-            importRegion(*static_cast<const OvLogicObj*>(objects.getNext()));
+            if (const auto* logic = dynamic_cast<const OvLogicObj*>(objects.getNext()))
+                importRegion(*logic);
     }
     importZoneFile(scene);
 }

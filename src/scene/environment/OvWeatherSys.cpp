@@ -1,7 +1,6 @@
 #include "OrvelEngine/scene/environment/OvWeatherSys.h"
 
 #include "OrvelEngine/scene/OvScene.h"
-#include "WeatherEffect.h"
 #include "data/XmlDocument.h"
 
 #include <rk/os/Text.h>
@@ -37,6 +36,9 @@ OvWeatherSys::OvWeatherSys(OvScene* scene, const String& fileName) : m_scene(sce
 }
 
 OvWeatherSys::~OvWeatherSys() {
+    // The effects hang on the weather nodes: they go first, so that none is left on a destroyed node.
+    for (const auto& [name, weather] : m_active)
+        m_scene->deleteEffectEx(weather.effect, false);
     m_rainEffect = nullptr;
     m_active.clear();
     m_types.clear();
@@ -69,18 +71,18 @@ bool OvWeatherSys::addWeather(const String& typeName) {
         return true;
     }
     Ogre::SceneNode* node = _getWeatherNode(typeName);
-    if (!node || !m_scene->getSceneMgr())
+    if (!node)
         return false;
     String baseName;
     String extension;
     Ogre::StringUtil::splitBaseFilename(type->second, baseName, extension);
-    std::unique_ptr<environment::WeatherEffect> effect = environment::WeatherEffect::create(
-        *m_scene->getSceneMgr(), baseName, m_scene->getUniqueName(baseName, "Weather"), *node);
+    OvSceneEffectExObj* effect =
+        m_scene->createEffectEx(baseName, node, nullptr, false, true, false, true, nullptr, false);
     if (!effect)
         return false;
     if (typeName == RAIN_TYPE_NAME)
-        m_rainEffect = effect.get();
-    m_active[typeName] = ActiveWeather{std::move(effect), 1};
+        m_rainEffect = effect;
+    m_active[typeName] = ActiveWeather{effect, 1};
     return true;
 }
 
@@ -90,7 +92,8 @@ bool OvWeatherSys::removeWeather(const String& typeName) {
         return false;
     if (--active->second.requests > 0)
         return true;
-    if (active->second.effect.get() == m_rainEffect)
+    m_scene->deleteEffectEx(active->second.effect, false);
+    if (active->second.effect == m_rainEffect)
         m_rainEffect = nullptr;
     m_active.erase(active);
     return true;
@@ -129,6 +132,11 @@ void OvWeatherSys::update(float /*seconds*/, const Ogre::Vector3& firstNodePosit
 
 Ogre::SceneNode* OvWeatherSys::_getWeatherNode(const String& typeName) const {
     return onSecondNode(typeName) ? m_secondNode : m_firstNode;
+}
+
+OvSceneEffectExObj* OvWeatherSys::_getWeatherEffect(const String& typeName) const {
+    const auto active = m_active.find(typeName);
+    return active == m_active.end() ? nullptr : active->second.effect;
 }
 
 } // namespace OrvelEngine

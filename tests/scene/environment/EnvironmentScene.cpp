@@ -5,7 +5,6 @@
 #include <rk/os/Text.h>
 
 #include <OgreMaterialManager.h>
-#include <OgreParticleSystemManager.h>
 #include <OgreResourceGroupManager.h>
 
 namespace envtest {
@@ -13,8 +12,6 @@ namespace envtest {
 EnvironmentScene::EnvironmentScene() {
     Ogre::MaterialManager::getSingleton().initialise();
     plugin.install();
-    // Registers the billboard renderer of particle systems, as a root's initialise would.
-    Ogre::ParticleSystemManager::getSingleton()._initialise();
     index();
 }
 

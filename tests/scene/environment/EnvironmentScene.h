@@ -9,7 +9,6 @@
 
 #include <rk/terrain/OvOgrePlugin.h>
 
-#include <OgreControllerManager.h>
 #include <OgreDefaultHardwareBufferManager.h>
 
 #include <gtest/gtest.h>
@@ -67,8 +66,6 @@ protected:
 
     rktest::OgreRootOnly ogre;
     Ogre::DefaultHardwareBufferManager buffers;
-    /// Particle systems take their time from it; a root makes it only when it is initialised.
-    Ogre::ControllerManager controllers;
     Ogre::OvOgrePlugin plugin;
     rktest::ScratchDir files;
     std::unique_ptr<OrvelEngine::OvScene> scene;

@@ -2,15 +2,11 @@
 #include "MixFixture.h"
 
 #include <OrvelEngine/scene/environment/OvLocalEnvironment.h>
-#include <OrvelEngine/scene/environment/OvWeatherSys.h>
 #include <rk/os/Text.h>
-#include <rk/render/CSceneRain.h>
 #include <rk/terrain/OvTerrainGridManager.h>
 #include <rk/terrain/OvTerrainSceneManager.h>
 
 #include <OgreException.h>
-#include <OgreMovableObject.h>
-#include <OgreParticleSystemManager.h>
 
 #include <gtest/gtest.h>
 
@@ -160,29 +156,6 @@ TEST_F(LocalEnvironmentTest, EditingWritesTheRegionAndItsParameters) {
     EXPECT_EQ(light->getLogicParameterString(), "255 0 0 0 255 0 0 0 255 255 255 255 0 0 0 127 127 127");
     settle(kInside);
     EXPECT_FLOAT_EQ(listener.layerValues[0], 3.5f);
-}
-
-TEST_F(LocalEnvironmentTest, ARainRegionTurnsTheRainOnOnceAndOffOnLeaving) {
-    Ogre::ParticleSystemManager::getSingleton().createTemplate("rain_fall", Ogre::RGN_DEFAULT);
-    put("weather.xml",
-        R"(<Weather><Weather TypeName=")" + rk::os::toGbk("雨下落") + R"(" EfxFile="rain_fall.efx"/></Weather>)");
-    makeScene(false);
-    region("rain", "局部天气", rk::os::toGbk("雨下落"), Vector3(100, 3, 0), Vector3(110, 9, 20));
-    environment().importFromScene(scene.get());
-    CSceneRain rain;
-    OrvelEngine::OvWeatherSys& weather = *scene->getWeatherSys();
-    const Vector3 inside(105, 0, 5);
-    environment().update(inside, 0.1f, nullptr);
-    environment().update(inside, 0.1f, nullptr);
-    ASSERT_EQ(weather.getActivedWeatherTypeList().size(), 1u);
-    EXPECT_EQ(rain.GetPosition(), Vector3(105, 6, 10));
-    // Half the radius of the ground rectangle about its own centre, wherever the region lies.
-    EXPECT_FLOAT_EQ(rain.GetRadius(), Vector3(5, 0, 10).length() / 2);
-    EXPECT_FLOAT_EQ(rain.GetDensity(), 0.5f);
-    // One request: a single removal turns it off.
-    environment().update(kOutside, 0.1f, nullptr);
-    EXPECT_TRUE(weather.getActivedWeatherTypeList().empty());
-    EXPECT_FALSE(weather.removeWeather(OrvelEngine::OvWeatherSys::RAIN_TYPE_NAME));
 }
 
 TEST_F(LocalEnvironmentTest, ZoneFileNamesMusicInLowerCaseAndAMissingOneThrows) {

@@ -1,12 +1,13 @@
-#include "EnvironmentScene.h"
+#include "EffectFixture.h"
 
+#include <OrvelEngine/scene/environment/OvLocalEnvironment.h>
 #include <OrvelEngine/scene/environment/OvWeatherSys.h>
+#include <OrvelEngine/scene/object/OvLogicObj.h>
+#include <OrvelEngine/scene/object/OvSceneEffectExObj.h>
 #include <rk/os/Text.h>
 #include <rk/render/CSceneRain.h>
 
-#include <OgreMovableObject.h>
-#include <OgreParticleSystemManager.h>
-#include <OgreSceneManager.h>
+#include <OgreResourceGroupManager.h>
 #include <OgreSceneNode.h>
 
 #include <gtest/gtest.h>
@@ -14,95 +15,127 @@
 #include <memory>
 #include <set>
 
+using Ogre::Vector3;
 using OrvelEngine::OvWeatherSys;
 
 namespace {
 
-class WeatherTest : public envtest::EnvironmentScene {
+// The weather on a started engine, its effects made by the effect library from the fixture's templates.
+class WeatherTest : public effecttest::EffectFixture {
 protected:
     void SetUp() override {
-        for (const char* effect : {"rain_fall", "sky_dome", "snow"})
-            Ogre::ParticleSystemManager::getSingleton().createTemplate(effect, Ogre::RGN_DEFAULT);
-        put("weather.xml", "<Weather><Note TypeName=\"fog\" EfxFile=\"fog.efx\"/>"
-                           "<Weather TypeName=\"" +
-                               rain +
-                               "\" EfxFile=\"rain_fall.efx\"/>"
-                               "<Weather TypeName=\"" +
-                               rk::os::toGbk("夜晚天空盒") +
-                               "\" EfxFile=\"sky_dome.efx\"/>"
-                               "<Other TypeName=\"snow\" EfxFile=\"snow.efx\"/>"
-                               "<Weather TypeName=\"hail\"/>"
-                               "<Weather TypeName=\"ghost\" EfxFile=\"nothing.efx\"/></Weather>");
-        makeScene(false);
+        writeContent("weather.xml", "<Weather><Note TypeName=\"fog\" EfxFile=\"spark.efx\"/>"
+                                    "<Weather TypeName=\"" +
+                                        rain + "\" EfxFile=\"spark.efx\"/><Weather TypeName=\"" + sky +
+                                        "\" EfxFile=\"twin.efx\"/>"
+                                        "<Other TypeName=\"snow\" EfxFile=\"spark.efx\"/>"
+                                        "<Weather TypeName=\"hail\"/>"
+                                        "<Weather TypeName=\"ghost\" EfxFile=\"nothing.efx\"/></Weather>");
+        EffectFixture::SetUp();
     }
     OvWeatherSys& weather() { return *scene->getWeatherSys(); }
-    size_t effectsOn(const OrvelEngine::String& type) { return weather()._getWeatherNode(type)->numAttachedObjects(); }
+    size_t sceneEffects() { return scene->getEffectListEx().size(); }
 
     const OrvelEngine::String rain = OvWeatherSys::RAIN_TYPE_NAME;
+    const OrvelEngine::String sky = rk::os::toGbk("夜晚天空盒");
 };
 
 TEST_F(WeatherTest, TypesRunFromTheFirstWeatherElementAndNeedBothAttributes) {
     const std::list<OrvelEngine::String> types = weather().getExistWeatherTypeList();
-    const std::list<OrvelEngine::String> expected{"ghost", "snow", rain, rk::os::toGbk("夜晚天空盒")};
     EXPECT_EQ(std::set<OrvelEngine::String>(types.begin(), types.end()),
-              std::set<OrvelEngine::String>(expected.begin(), expected.end()));
+              (std::set<OrvelEngine::String>{"ghost", "snow", rain, sky}));
     EXPECT_FALSE(weather().addWeather("fog"));
     EXPECT_FALSE(weather().addWeather("hail"));
     // A type whose effect cannot be made is refused and stays off.
     EXPECT_FALSE(weather().addWeather("ghost"));
     EXPECT_TRUE(weather().getActivedWeatherTypeList().empty());
+    EXPECT_EQ(sceneEffects(), 0u);
 }
 
 TEST_F(WeatherTest, ATypeGoesOffWithItsLastRequest) {
     ASSERT_TRUE(weather().addWeather("snow"));
     ASSERT_TRUE(weather().addWeather("snow"));
-    EXPECT_EQ(effectsOn("snow"), 1u);
+    EXPECT_EQ(sceneEffects(), 1u);
     EXPECT_TRUE(weather().removeWeather("snow"));
-    EXPECT_EQ(effectsOn("snow"), 1u);
+    EXPECT_EQ(sceneEffects(), 1u);
     EXPECT_TRUE(weather().removeWeather("snow"));
-    EXPECT_EQ(effectsOn("snow"), 0u);
+    EXPECT_EQ(sceneEffects(), 0u);
+    EXPECT_EQ(library().GetActiveSceneEffectCount(), 0);
     EXPECT_FALSE(weather().removeWeather("snow"));
 }
 
 TEST_F(WeatherTest, SkyHangsOnTheSecondNodeAndBothNodesAreInTheGraph) {
-    const OrvelEngine::String sky = rk::os::toGbk("夜晚天空盒");
     Ogre::SceneNode* first = weather()._getWeatherNode("snow");
     Ogre::SceneNode* second = weather()._getWeatherNode(sky);
     EXPECT_NE(first, second);
     EXPECT_EQ(weather()._getWeatherNode(rk::os::toGbk("云")), second);
+    EXPECT_EQ(weather()._getWeatherNode(rk::os::toGbk("雨地面")), second);
     EXPECT_EQ(first->getParentSceneNode(), scene->getRootNode());
     EXPECT_EQ(second->getParentSceneNode(), scene->getRootNode());
+    // The effect is named by the file's name without its extension.
     ASSERT_TRUE(weather().addWeather(sky));
-    EXPECT_EQ(second->numAttachedObjects(), 1u);
+    ASSERT_TRUE(weather().addWeather("snow"));
+    ASSERT_EQ(sceneEffects(), 2u);
+    EXPECT_EQ(scene->getEffectListEx()[0].node, second);
+    EXPECT_EQ(scene->getEffectListEx()[1].node, first);
+    EXPECT_EQ(weather()._getWeatherEffect(sky)->GetEffectObj()->GetTemplateName(), "twin");
 
-    weather().update(0, Ogre::Vector3(1, 2, 3), Ogre::Vector3(4, 5, 6));
-    EXPECT_EQ(first->getPosition(), Ogre::Vector3(1, 2, 3));
-    EXPECT_EQ(second->getPosition(), Ogre::Vector3(4, 5, 6));
-    EXPECT_EQ(second->getScale(), Ogre::Vector3(1.8f, 3.6f, 3.6f));
+    weather().update(0, Vector3(1, 2, 3), Vector3(4, 5, 6));
+    EXPECT_EQ(first->getPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(second->getPosition(), Vector3(4, 5, 6));
+    EXPECT_EQ(second->getScale(), Vector3(1.8f, 3.6f, 3.6f));
+}
+
+TEST_F(WeatherTest, EffectsGoWithTheSystemBeforeItsNodes) {
+    const size_t nodes = scene->getRootNode()->numChildren();
+    auto own = std::make_unique<OvWeatherSys>(scene.get(), "weather.xml");
+    EXPECT_EQ(scene->getRootNode()->numChildren(), nodes + 2);
+    ASSERT_TRUE(own->addWeather("snow"));
+    ASSERT_TRUE(own->addWeather(rain));
+    EXPECT_EQ(library().GetActiveSceneEffectCount(), 2);
+    own.reset();
+    EXPECT_EQ(sceneEffects(), 0u);
+    EXPECT_EQ(library().GetActiveSceneEffectCount(), 0);
+    EXPECT_EQ(scene->getRootNode()->numChildren(), nodes);
+    advance(3);
 }
 
 TEST_F(WeatherTest, RainRunsOnlyWhileItsTypeIsOn) {
     CSceneRain sceneRain;
     ASSERT_TRUE(weather().addWeather(rain));
     sceneRain.SetActive(true);
-    weather().update(0, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO);
+    weather().update(0, Vector3::ZERO, Vector3::ZERO);
     EXPECT_TRUE(sceneRain.IsActive());
     ASSERT_TRUE(weather().removeWeather(rain));
-    weather().update(0, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO);
+    weather().update(0, Vector3::ZERO, Vector3::ZERO);
     EXPECT_FALSE(sceneRain.IsActive());
 }
 
-TEST_F(WeatherTest, EffectsGoWithTheSystemBeforeItsNodes) {
-    Ogre::SceneManager* manager = scene->getSceneMgr();
-    const size_t nodes = scene->getRootNode()->numChildren();
-    auto own = std::make_unique<OvWeatherSys>(scene.get(), "weather.xml");
-    EXPECT_EQ(scene->getRootNode()->numChildren(), nodes + 2);
-    ASSERT_TRUE(own->addWeather("snow"));
-    ASSERT_TRUE(own->addWeather(rain));
-    EXPECT_EQ(manager->getMovableObjects("ParticleSystem").size(), 2u);
-    own.reset();
-    EXPECT_TRUE(manager->getMovableObjects("ParticleSystem").empty());
-    EXPECT_EQ(scene->getRootNode()->numChildren(), nodes);
+TEST_F(WeatherTest, ARainRegionTurnsTheRainOnOnceAndPlacesIt) {
+    writeContent("effects.zon", "<Zones/>");
+    Ogre::ResourceGroupManager::getSingleton().removeResourceLocation(content.path().string(), "EffectTest");
+    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(content.path().string(), "FileSystem", "EffectTest");
+    OrvelEngine::OvLogicObj* region = scene->createLogicObj("rain", "");
+    region->setLogicTypeName(rk::os::toGbk("局部天气"));
+    region->setLogicParameterString(rain);
+    region->setPickAABB(Ogre::AxisAlignedBox(Vector3(100, 3, 0), Vector3(110, 9, 20)));
+    OrvelEngine::OvLocalEnvironment& environment = *scene->getLocalEnvironment();
+    environment.importFromScene(scene.get());
+    const CSceneRain sceneRain;
+
+    const Vector3 inside(105, 0, 5);
+    environment.update(inside, 0.1f, nullptr);
+    environment.update(inside, 0.1f, nullptr);
+    ASSERT_EQ(weather().getActivedWeatherTypeList().size(), 1u);
+    EXPECT_EQ(sceneEffects(), 1u);
+    EXPECT_EQ(sceneRain.GetPosition(), Vector3(105, 6, 10));
+    // Half the radius of the ground rectangle about its own centre, wherever the region lies.
+    EXPECT_FLOAT_EQ(sceneRain.GetRadius(), Vector3(5, 0, 10).length() / 2);
+    EXPECT_FLOAT_EQ(sceneRain.GetDensity(), 0.5f);
+    // One request: leaving turns it off.
+    environment.update(Vector3(50, 0, 50), 0.1f, nullptr);
+    EXPECT_TRUE(weather().getActivedWeatherTypeList().empty());
+    EXPECT_FALSE(weather().removeWeather(rain));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
+#include "SlopeScene.h"
 #include "TestSupport.h"
 
 #include <OrvelEngine/scene/OvScene.h>
 #include <OrvelEngine/scene/navigation/OvRouteMarker.h>
+#include <rk/render/CManualObject.h>
 
 #include <OgreDefaultHardwareBufferManager.h>
 #include <OgreManualObject.h>
@@ -109,6 +111,33 @@ TEST_F(RouteMarkerTest, ADirectionIsOneMarkerTakenWithinOneUnit) {
 TEST_F(RouteMarkerTest, LeavesTheNodeEmpty) {
     marker(1.0f).reset();
     EXPECT_EQ(node->numAttachedObjects(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RouteMarkerSlopeTest, QuadsLieOnTheGroundWhereverTheRouteGoes) {
+    objecttest::SlopeScene slope;
+    Ogre::SceneNode* node = slope.scene().getRootNode()->createChildSceneNode("route");
+    OvRouteMarker route(&slope.scene(), "BaseWhiteNoLighting", node, 2.0f);
+    std::list<Vector3> points{Vector3(2, 0, 3), Vector3(12, 0, 3), Vector3(12, 0, 13)};
+    route.setNewRoute(points);
+    const objecttest::DecalVertices quads(*static_cast<CManualObject*>(node->getAttachedObject(0)));
+    // Spacing runs along the slope: the two legs are 11.2 and 10.3 units long.
+    ASSERT_EQ(quads.positions.size(), 11u * 6u);
+    for (const Vector3& corner : quads.positions)
+        EXPECT_NEAR(corner.y, objecttest::SlopeScene::ground(corner.x, corner.z) + OvRouteMarker::kLift, 1e-3f)
+            << corner;
+    // Each quad is one unit square, facing up.
+    for (std::size_t triangle = 0; triangle < quads.positions.size() / 3; ++triangle) {
+        const Vector3& a = quads.positions[3 * triangle];
+        const Vector3& b = quads.positions[3 * triangle + 1];
+        const Vector3& c = quads.positions[3 * triangle + 2];
+        const Vector3 normal = (b - a).crossProduct(c - a);
+        EXPECT_NEAR(normal.length(), 1.0f, 1e-3f) << triangle;
+        EXPECT_GT(std::abs(normal.y), 0.8f) << triangle;
+    }
 }
 
 } // namespace

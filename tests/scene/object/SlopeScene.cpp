@@ -65,6 +65,8 @@ DecalVertices::DecalVertices(CManualObject& mesh) {
     }
     buffer->unlock();
 
+    if (!operation->useIndexes || !operation->indexData)
+        return;
     const Ogre::IndexData& indexData = *operation->indexData;
     const Ogre::HardwareIndexBufferSharedPtr indexBuffer = indexData.indexBuffer;
     if (!indexBuffer || indexData.indexCount == 0)

@@ -6,10 +6,17 @@
 #include <OgreSingleton.h>
 #include <OgreVector.h>
 
+#include <OgreAxisAlignedBox.h>
+
+#include <list>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace OrvelEngine {
+
+class OvGroup;
+class OvScene;
 
 /// An effect and a sound that fire when an object passes from one state to another.
 struct OV_EXPORT StateChangeEvent {
@@ -64,13 +71,83 @@ struct OV_EXPORT DynamicObjectDesc {
     std::vector<OrvelEngine::StateChangeEvent> StateChangeEvent;
 };
 
+/// The states of a dynamic object: 0, 1 and 2 take a template's "Bi", "Ai" and "Ni" attributes; 3 is the state
+/// before the first change and shows the template's `Group`.
+enum DynamicObjectState : int { DynamicStateBi = 0, DynamicStateAi = 1, DynamicStateNi = 2, DynamicStateNone = 3 };
+
+/// One interactive prop placed by the host, shown by a group of the manager's scene. A value of the manager's
+/// object table; its group belongs to the scene and is deleted through it. Host thread only.
+struct OV_EXPORT DynamicObject {
+    unsigned int id = 0;
+    int templateId = 0;
+    String name;
+    /// Null while the object shows nothing.
+    OvGroup* group = nullptr;
+    String BiAniFile;
+    String AiAniFile;
+    unsigned int BiEfxId = 0;
+    unsigned int AiEfxId = 0;
+    /// The picking box in the object's local space.
+    Ogre::Vector3 boxMin = Ogre::Vector3::ZERO;
+    Ogre::Vector3 boxMax = Ogre::Vector3::ZERO;
+    bool BiAniLoop = true;
+    bool AiAniLoop = false;
+    String NiAniFile;
+    bool NiAniLoop = true;
+    unsigned int NiEfxId = 0;
+    float BiScale = 1.0f;
+    float AiScale = 1.0f;
+    float NiScale = 1.0f;
+    float BiEfxScale = 1.0f;
+    float AiEfxScale = 1.0f;
+    float NiEfxScale = 1.0f;
+    Ogre::Vector3 BiEfxPos = Ogre::Vector3::ZERO;
+    Ogre::Vector3 AiEfxPos = Ogre::Vector3::ZERO;
+    Ogre::Vector3 NiEfxPos = Ogre::Vector3::ZERO;
+    bool canInteract = true;
+    int currState = DynamicStateNi;
+    bool highlighted = false;
+    bool canPicked = true;
+    /// Kept for the host; the picks take their distance as an argument.
+    float pickDistance = 0.0f;
+    std::vector<StateChangeEvent> events;
+
+    /// Enters a state: the group is rebuilt from the state's group file (the template's `Group` when that is
+    /// empty) where it stood, takes the state's scale, effect and animation, and the events from the old state to
+    /// the new one fire. The same state again changes nothing unless forced. Without a group only the state
+    /// changes.
+    void setCurrState(DynamicObjectState state, bool force);
+    /// Outlines the object's model, and lights it grey; only in state 0 unless forced.
+    void setHighlight(bool on, bool force);
+    /// The picking box in world space (in local space while the object has no group).
+    Ogre::AxisAlignedBox getAABB() const;
+    void setCanPicked(bool canPicked) { this->canPicked = canPicked; }
+    void setPickDistance(float distance) { pickDistance = distance; }
+    /// Deletes the group from its scene; the object then shows nothing.
+    void Release();
+
+    // The picking box is not drawn.
+    void createBoundBox();
+    void destroyBoundBox();
+
+protected:
+    /// Plays the sound of every event from `from` to `to` at the group, in list order.
+    void triggerStateChangeEvent(int from, int to);
+};
+
 /// Keeps the interactive props (chests, doors, switches) that the host places in one scene, and the templates
-/// they are made from. Created and destroyed by the host; host thread only. Not copyable.
+/// they are made from. Created and destroyed by the host, which gives it its scene and calls
+/// updateFadeInDeletedObjs each frame; host thread only. Not copyable.
 class OV_EXPORT DynamicObjectManager : public Ogre::Singleton<DynamicObjectManager> {
 public:
     using DescMap = std::map<int, DynamicObjectDesc>;
+    using ObjectMap = std::map<unsigned int, DynamicObject>;
+
+    /// Every group made for an object carries this user string.
+    static constexpr const char* kUserString = "GameObj";
 
     DynamicObjectManager();
+    /// Forgets the objects and the fading groups; deletes no group.
     virtual ~DynamicObjectManager();
     DynamicObjectManager(const DynamicObjectManager&) = delete;
     DynamicObjectManager& operator=(const DynamicObjectManager&) = delete;
@@ -92,8 +169,59 @@ public:
     const DynamicObjectDesc* getDynamicObjectDesc(int id) const;
     DescMap& _getDynamicObjectDescMap() { return m_descs; }
 
+    /// Borrowed; the objects' groups are made in it.
+    void setScene(OvScene* scene) { m_scene = scene; }
+    /// Whether removed objects fade out over a second before their group goes (true until set).
+    void setFadeInDeleteObjs(bool fade) { m_fadeInDeleteObjs = fade; }
+
+    /// Places object `id` from a template (falling back to template 0) at a position, turned by `yaw` radians
+    /// about the up axis, and enters state 2. False without a scene, for a taken id or when there is no template;
+    /// a group file that cannot be loaded leaves the object without a group, and the call still answers true.
+    bool createDynamicObject(unsigned int id, int templateId, const Ogre::Vector3& position, float yaw);
+    /// Gives the object another template and a new group where the old one stood, then re-enters state 2. False
+    /// when there is no template; true, with nothing done, for an unknown object.
+    bool changeDynamicObjectGroup(unsigned int id, int templateId, bool force);
+    /// Removes the object; its group fades out first when fading is on.
+    void destroyDynamicObject(unsigned int id);
+    /// Removes every object and every fading group at once.
+    void destroyAllDynamicObjects();
+    void ReleaseDynamicObject(DynamicObject& object);
+
+    /// Null for an unknown id. Valid until the object is removed.
+    DynamicObject* findGameObject(unsigned int id);
+    /// Every object of the template, in id order.
+    std::vector<DynamicObject*> findGameObjectArrayByTemplate(int templateId);
+    /// The nearest object whose world box the camera ray through a screen point (viewport pixels) meets; only
+    /// pickable, interactive objects unless `all`. Null when none is hit or there is no renderer.
+    DynamicObject* pickGameObject(const int& x, const int& y, bool all);
+    /// The first pickable, interactive object (in id order) whose group lies closer than `distance` to the
+    /// position.
+    DynamicObject* pickGameObject(const Ogre::Vector3& position, float distance);
+    /// Highlights or clears every object, whatever its state.
+    void setHightLightAll(bool on);
+    /// Once a frame: fading groups grow more transparent by `seconds` and go once fully faded.
+    void updateFadeInDeletedObjs(float seconds);
+
+    ObjectMap& GetGameObjectMap() { return m_objects; }
+    int get_m_objectMap_size() const { return static_cast<int>(m_objects.size()); }
+    int get_m_currFadeInGameObjList_size() const { return static_cast<int>(m_fading.size()); }
+
+    /// A group of an object, from the file, on the scene's root; null when the file cannot be loaded.
+    static OvGroup* _makeGroup(OvScene* scene, const String& name, const String& groupFile);
+    /// Deletes a group from the scene it is in, and from the outlines.
+    static void _dropGroup(OvGroup*& group);
+
 private:
+    /// "GameObjectName_<id>_<creations so far>".
+    String groupName(unsigned int id) const;
+
     DescMap m_descs;
+    ObjectMap m_objects;
+    OvScene* m_scene = nullptr;
+    unsigned int m_createCount = 0;
+    bool m_fadeInDeleteObjs = true;
+    /// Alpha and group of each removed object still fading, in the order removed.
+    std::list<std::pair<float, OvGroup*>> m_fading;
 };
 
 } // namespace OrvelEngine

@@ -7,20 +7,17 @@
 
 #include <list>
 #include <map>
-#include <memory>
 
 namespace OrvelEngine {
 
 class OvScene;
-
-namespace environment {
-class WeatherEffect;
-}
+class OvSceneEffectExObj;
 
 /// Turns the weather types of a weather file (cloud, rain, sky box and the like) on and off in one scene. Turning a
-/// type on makes its effect under one of two weather nodes whose positions the host sets each frame; several
-/// requesters may turn one type on, and it goes off when the last turns it off. The rain type also keeps the
-/// renderer's scene rain running. Owned by its scene; host thread only.
+/// type on makes its effect through the scene (an effect template named by the file's base name) under one of two
+/// weather nodes whose positions the host sets each frame; several requesters may turn one type on, and it goes off
+/// when the last turns it off. The rain type also keeps the renderer's scene rain running. Owned by its scene; host
+/// thread only.
 class OV_EXPORT OvWeatherSys {
 public:
     /// The type whose effect is the rain.
@@ -29,13 +26,13 @@ public:
     /// Makes the two weather nodes under the scene's root node and reads the types of a "Weather" file found
     /// through the resource groups. A file that cannot be read leaves no types, with a log line.
     OvWeatherSys(OvScene* scene, const String& fileName);
-    /// Removes every weather effect, then the two nodes.
+    /// Removes every weather effect through the scene, then the two nodes.
     ~OvWeatherSys();
     OvWeatherSys(const OvWeatherSys&) = delete;
     OvWeatherSys& operator=(const OvWeatherSys&) = delete;
 
-    /// Turns the type on, or counts one more request when it is on. False for an unknown type, or when its effect
-    /// cannot be made.
+    /// Turns the type on, or counts one more request when it is on. False for an unknown type, or when the effect
+    /// system makes no effect for it.
     bool addWeather(const String& typeName);
     /// Counts one request off; the last one removes the effect. False for a type that is not on.
     bool removeWeather(const String& typeName);
@@ -52,10 +49,13 @@ public:
 
     /// The node the type's effect hangs on.
     Ogre::SceneNode* _getWeatherNode(const String& typeName) const;
+    /// The effect of a type that is on; null for one that is off.
+    OvSceneEffectExObj* _getWeatherEffect(const String& typeName) const;
 
 private:
     struct ActiveWeather {
-        std::unique_ptr<environment::WeatherEffect> effect;
+        /// The scene's; deleted through it.
+        OvSceneEffectExObj* effect = nullptr;
         int requests = 0;
     };
 
@@ -66,7 +66,7 @@ private:
     std::map<String, String> m_types;
     Ogre::SceneNode* m_firstNode = nullptr;
     Ogre::SceneNode* m_secondNode = nullptr;
-    environment::WeatherEffect* m_rainEffect = nullptr;
+    OvSceneEffectExObj* m_rainEffect = nullptr;
 };
 
 } // namespace OrvelEngine

@@ -1,5 +1,5 @@
 #pragma once
-// A non-blocking TCP client connection.
+// Non-blocking TCP: a client connection, and a listener for the far end.
 
 #include "rk/os/Export.h"
 
@@ -59,6 +59,27 @@ public:
     void close();
 
     bool isOpen() const { return m_socket >= 0; }
+
+private:
+    friend class TcpListener;
+
+    int m_socket = -1;
+};
+
+/// A listening TCP socket on an IPv4 address, for programs that play the far end of a link. It never blocks:
+/// `accept` hands over a connection that has arrived, or nothing. Not copyable. One thread.
+class RK_EXPORT TcpListener {
+public:
+    TcpListener() = default;
+    ~TcpListener();
+    TcpListener(const TcpListener&) = delete;
+    TcpListener& operator=(const TcpListener&) = delete;
+
+    /// Listens on the dotted IPv4 address and port; false when the port is taken or the address is not IPv4.
+    bool listen(const char* address, int port);
+    /// A waiting connection, made non-blocking, into `link` (which closes what it held); false when none waits.
+    bool accept(TcpLink& link);
+    void close();
 
 private:
     int m_socket = -1;

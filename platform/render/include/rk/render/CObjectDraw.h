@@ -38,6 +38,8 @@ public:
     /// World bounds of the model's entities; false when it draws nothing.
     static bool _worldBounds(const RkAvatar& model, Ogre::AxisAlignedBox& bounds);
     void _forget(RkAvatar* model);
+    /// Whether the record is still one of a live model.
+    bool _holds(const SceneInst* instance) const;
 
 private:
     std::map<RkAvatar*, std::unique_ptr<SceneInst>> m_instances;

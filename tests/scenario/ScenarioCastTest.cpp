@@ -1,0 +1,306 @@
+#include "CharacterWorld.h"
+
+#include <OrvelEngine/avatar/OvAvatar.h>
+#include <OrvelEngine/avatar/OvAvatarAppearanceManager.h>
+#include <OrvelEngine/character/OvCharacterDesc.h>
+#include <OrvelEngine/effect/OvEffectExSystem.h>
+#include <OrvelEngine/scenario/ActorController.h>
+#include <OrvelEngine/scenario/OvScenario.h>
+#include <OrvelEngine/scenario/OvScenarioController.h>
+#include <OrvelEngine/scene/object/OvSceneEffectExObj.h>
+
+#include <rk/effects/OrvelEffect.h>
+#include <rk/os/MessageBox.h>
+#include <rk/os/Text.h>
+
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreTechnique.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace OrvelEngine;
+
+constexpr float kFrame = 1.0f / 30.0f;
+/// The guard's motions: 1 walks (the actors' stand motion here), 2 appears (their move motion or a scripted one).
+constexpr unsigned int kStand = 1;
+constexpr unsigned int kAct = 2;
+constexpr unsigned int kSparkEffect = 5;
+
+struct Text {
+    float x;
+    float y;
+    std::string text;
+    float seconds;
+};
+
+/// Keeps the texts it is shown.
+class Screen : public OvGUIActionCallback {
+public:
+    void showScreenText(float x, float y, int, const char* text, float seconds) override {
+        texts.push_back({x, y, text, seconds});
+    }
+    void setScreenFade(int, float) override {}
+    void onScenarioLeave() override {}
+    void setScreenBackground(const char*) override {}
+    std::vector<Text> texts;
+};
+
+/// The character world with its scene's cut-scene player, a screen, and an effect description of a red spark.
+class ScenarioCastTest : public chartest::CharacterWorld {
+protected:
+    void SetUp() override {
+        CharacterWorld::SetUp();
+        Ogre::MaterialPtr material =
+            Ogre::MaterialManager::getSingleton().create("Test/SparkMaterial", Ogre::RGN_DEFAULT);
+        material->getTechnique(0)->getPass(0)->setLightingEnabled(false);
+        effectContent.write("spark.particle",
+                            "particle_system Test/Spark\n{\n material Test/SparkMaterial\n quota 50\n"
+                            " emitter Point\n {\n emission_rate 30\n time_to_live 0.5\n velocity 0\n }\n}\n");
+        effectContent.write("spark.efx2", "system Test/Spark\n");
+        effectContent.write("efx.xml", R"(<Efxs><Efx Id="5" File="spark.efx2"/></Efxs>)");
+        auto& groups = Ogre::ResourceGroupManager::getSingleton();
+        groups.addResourceLocation(effectContent.path().string(), "FileSystem", kEffectGroup);
+        groups.initialiseResourceGroup(kEffectGroup);
+        effects().SetScene(scene.get());
+        ASSERT_TRUE(effects().LoadXMLFile("efx.xml"));
+        controller = scene->getScenarioController();
+        controller->setGUIActionCallback(&screen);
+        controller->setCurrCamera(camera);
+        previous = rk::os::setMessagePresenter([this](const rk::os::Message& m) { messages.push_back(m.text); });
+    }
+    void TearDown() override {
+        rk::os::setMessagePresenter(previous);
+        if (scene)
+            controller->leaveScenarioMode();
+        effects().SetScene(nullptr);
+        CharacterWorld::TearDown();
+        if (Ogre::ResourceGroupManager* groups = Ogre::ResourceGroupManager::getSingletonPtr())
+            if (groups->resourceGroupExists(kEffectGroup))
+                groups->destroyResourceGroup(kEffectGroup);
+    }
+
+    static OvEffectExSystem& effects() { return OvEffectExSystem::getSingleton(); }
+    void write(const std::string& name, const std::string& text) {
+        scripts.write(name, text);
+        auto& groups = Ogre::ResourceGroupManager::getSingleton();
+        groups.removeResourceLocation(scripts.path().string(), Ogre::RGN_DEFAULT);
+        groups.addResourceLocation(scripts.path().string(), "FileSystem", Ogre::RGN_DEFAULT);
+    }
+    OvScenario* enter(const std::string& xml) {
+        const std::string name = "cast" + std::to_string(++files) + ".xml";
+        write(name, xml);
+        return controller->enterScenarioMode(name, camera);
+    }
+    void play(int frames) {
+        for (int i = 0; i < frames && controller->isScenarioMode(); ++i)
+            controller->update(kFrame);
+    }
+    int avatars() const { return scene->getNumObjs(SceneObjType::Avatar); }
+    static float yawOf(OvCharacter* character) {
+        return character->getMoveControlNode()->getOrientation().getYaw().valueDegrees();
+    }
+
+    static constexpr const char* kEffectGroup = "ScenarioCastTest";
+    rktest::ScratchDir scripts;
+    rktest::ScratchDir effectContent;
+    OvScenarioController* controller = nullptr;
+    Screen screen;
+    std::vector<std::string> messages;
+    rk::os::MessagePresenter previous;
+    int files = 0;
+};
+
+TEST_F(ScenarioCastTest, AnActorWalksOnTheGroundFacingItsWayAndStandsAtTheEnd) {
+    OvScenario* scenario = enter(R"(<Scenario CanEsc="0">
+        <Actors><Actor Id="1" AvatarId="1001" StandActId="1" Scale="2"/></Actors>
+        <Arranges><ActorArrange Id="1" Pos="2 0 2" Yaw="400"/></Arranges>
+        <TimeLine>
+            <KeyFrame Val="0"><ActorVisible ActorId="1" Visible="1"/></KeyFrame>
+            <KeyFrame Val="30"><ActorMove ActorId="1" MoveTo="8 0 2" MoveActId="2"/></KeyFrame>
+            <KeyFrame Val="60"><ActorMove ActorId="1" MoveTo="8 0 8" MoveActId="2"/></KeyFrame>
+            <KeyFrame Val="120"/>
+        </TimeLine></Scenario>)");
+    ActorDescInst* actor = scenario->getActor(1);
+    ASSERT_NE(actor, nullptr);
+    OvCharacter* character = actor->character.get();
+    EXPECT_EQ(character->getAvatar()->getName(), "Actor_guard1");
+    EXPECT_FLOAT_EQ(character->getScale(), 2.0f);
+    Ogre::Vector3 start;
+    float yaw = 0.0f;
+    actor->controller->getInitializeActorData(start, yaw);
+    EXPECT_FLOAT_EQ(yaw, 40.0f);
+    EXPECT_NEAR(character->getPosition().y, chartest::ground(2, 2), 1e-3f);
+
+    play(15);
+    EXPECT_TRUE(character->getVisible());
+    EXPECT_NEAR(character->getPosition().x, 5.0f, 0.05f);
+    EXPECT_NEAR(character->getPosition().y, chartest::ground(character->getPosition().x, 2), 1e-3f);
+    EXPECT_NEAR(yawOf(character), 90.0f, 0.5f);
+    EXPECT_EQ(character->getMotionId(), static_cast<int>(kAct));
+    play(30);
+    EXPECT_NEAR(yawOf(character), 0.0f, 0.5f);
+    play(30);
+    EXPECT_TRUE(character->getPosition().positionEquals(Ogre::Vector3(8, chartest::ground(8, 8), 8), 1e-3f));
+    EXPECT_EQ(character->getMotionId(), static_cast<int>(kStand));
+
+    const int during = avatars();
+    controller->leaveScenarioMode();
+    EXPECT_EQ(scenario->getActor(1), nullptr);
+    EXPECT_EQ(avatars(), during - 1);
+}
+
+TEST_F(ScenarioCastTest, StandingActorsTurnTowardTheirYawsAndTalk) {
+    OvScenario* scenario = enter(R"(<Scenario CanEsc="0">
+        <Actors><Actor Id="4" AvatarId="1001"/></Actors>
+        <Arranges><ActorArrange Id="4" Pos="8 0 8"/><CameraArrange Pos="8 12 24" Dir="0 -0.5 -1" Fovy="45"/></Arranges>
+        <TimeLine>
+            <KeyFrame Val="0"><ActorVisible ActorId="4" Visible="1"/></KeyFrame>
+            <KeyFrame Val="30"><ActorRot ActorId="4" RotTo="0"/></KeyFrame>
+            <KeyFrame Val="45"><ActorTalk ActorId="4" Text="hello" StayFrame="30"/></KeyFrame>
+            <KeyFrame Val="60"><ActorRot ActorId="4" RotTo="120"/></KeyFrame>
+            <KeyFrame Val="100"/>
+        </TimeLine></Scenario>)");
+    OvCharacter* character = scenario->getActor(4)->character.get();
+    play(47);
+    const float midway = yawOf(character);
+    EXPECT_GT(midway, 5.0f);
+    EXPECT_LT(midway, 115.0f);
+    ASSERT_EQ(screen.texts.size(), 1u);
+    EXPECT_EQ(screen.texts[0].text, "hello");
+    EXPECT_NEAR(screen.texts[0].seconds, 1.0f, 1e-4f);
+    EXPECT_GT(screen.texts[0].x, 0.0f);
+    EXPECT_LT(screen.texts[0].x, 1.0f);
+    EXPECT_GT(screen.texts[0].y, 0.0f);
+    EXPECT_LT(screen.texts[0].y, 1.0f);
+    play(20);
+    EXPECT_NEAR(yawOf(character), 120.0f, 1.0f);
+    EXPECT_EQ(screen.texts.size(), 1u);
+}
+
+TEST_F(ScenarioCastTest, ScriptedMotionsHoldUnlessTheyGoBack) {
+    OvScenario* scenario = enter(R"(<Scenario CanEsc="0">
+        <Actors><Actor Id="1" AvatarId="1001"/><Actor Id="2" AvatarId="1001"/></Actors>
+        <TimeLine>
+            <KeyFrame Val="3"><ActorAction ActorId="1" MotionId="2" AutoBack="1"/>
+                <ActorAction ActorId="2" MotionId="2" AutoBack="0"/></KeyFrame>
+            <KeyFrame Val="150"/>
+        </TimeLine></Scenario>)");
+    OvCharacter* goesBack = scenario->getActor(1)->character.get();
+    OvCharacter* holds = scenario->getActor(2)->character.get();
+    // The end of an animation is known once the avatar is dressed.
+    ASSERT_TRUE(waitLoaded(goesBack->getAvatar()));
+    ASSERT_TRUE(waitLoaded(holds->getAvatar()));
+    play(5);
+    EXPECT_EQ(goesBack->getMotionId(), static_cast<int>(kAct));
+    EXPECT_EQ(holds->getMotionId(), static_cast<int>(kAct));
+    for (int i = 0; i < 90; ++i) {
+        scene->advanceAnimationTime(kFrame);
+        play(1);
+    }
+    EXPECT_EQ(goesBack->getMotionId(), static_cast<int>(kStand));
+    EXPECT_EQ(holds->getMotionId(), static_cast<int>(kAct));
+}
+
+TEST_F(ScenarioCastTest, ActorsCopyThePlayerOrASpecialActorAndFailedOnesLeaveNothing) {
+    OvCharacter* player = make(70);
+    player->setScale(1.25f);
+    controller->setMyPlayer(player);
+    OvScenario* scenario = controller->getCurrScenario();
+    SpecialActorDesc boss;
+    ASSERT_TRUE(OvAvatarAppearanceManager::getSingleton().queryAppearance("guard", 1, boss.appearance));
+    boss.charDescId = chartest::kGuard;
+    boss.avatarName = "guard";
+    boss.weaponEquipId = chartest::kBlade;
+    scenario->_registerSpecialActorDesc("boss", boss);
+    SpecialActorDesc other = boss;
+    other.avatarName = "other";
+    scenario->_registerSpecialActorDesc("boss", other);
+
+    const int before = avatars();
+    enter(R"(<Scenario CanEsc="0"><Actors>
+        <Actor Id="1" CopyFromPlayer="1" AvatarId="1005"/>
+        <Actor Id="2" CopyFromSpecialActor="boss"/>
+        <Actor Id="3" CopyFromSpecialActor="0" AvatarId="1005"/>
+        <Actor Id="4" AvatarId="999"/>
+        <Actor Id="5" CopyFromSpecialActor="nobody" AvatarId="1001"/>
+        <Actor Id="6" AvatarId="1001" AppId="777"/>
+        <Actor Id="3" AvatarId="1001"/>
+    </Actors><TimeLine><KeyFrame Val="30"/></TimeLine></Scenario>)");
+    EXPECT_EQ(avatars(), before + 3);
+    ActorDescInst* copy = scenario->getActor(1);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->character->getDescId(), chartest::kGuard);
+    EXPECT_FLOAT_EQ(copy->character->getScale(), 1.25f);
+    ActorDescInst* special = scenario->getActor(2);
+    ASSERT_NE(special, nullptr);
+    EXPECT_EQ(special->character->getAvatar()->getName(), "SpecialActor_guard2");
+    EXPECT_EQ(special->character->_getMapEquip().at(0), chartest::kBlade);
+    ActorDescInst* described = scenario->getActor(3);
+    ASSERT_NE(described, nullptr);
+    EXPECT_EQ(described->character->getDescId(), chartest::kKnight);
+    EXPECT_EQ(described->character->_getMapEquip().size(), 1u); // the knight's first default equipment
+    for (unsigned int missing : {4u, 5u, 6u})
+        EXPECT_EQ(scenario->getActor(missing), nullptr) << missing;
+    EXPECT_TRUE(scenario->delActor(1));
+    EXPECT_FALSE(scenario->delActor(1));
+    EXPECT_EQ(avatars(), before + 2);
+    controller->leaveScenarioMode();
+    EXPECT_EQ(avatars(), before);
+}
+
+TEST_F(ScenarioCastTest, EffectsShowMoveAndGoWithTheirNode) {
+    const std::size_t nodesBefore = scene->getSceneMgr()->getRootSceneNode()->numChildren();
+    OvScenario* scenario = enter(R"(<Scenario CanEsc="0">
+        <Effects><Effect Id="1" EfxId="5"/><Effect Id="2" EfxId="404"/><Effect Id="3"/></Effects>
+        <Arranges><EfxArrange Id="1" Pos="1 1 1" Scale="2"/></Arranges>
+        <TimeLine>
+            <KeyFrame Val="30"><EfxVisible EfxId="1" Visible="1"/><EfxMove EfxId="1" MoveTo="5 1 1"/>
+                <EfxScale EfxId="1" Scale="4"/></KeyFrame>
+            <KeyFrame Val="60"/>
+        </TimeLine></Scenario>)");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], rk::os::toGbk("efxId=404 不存在!"));
+    EXPECT_EQ(scenario->getEffect(2), nullptr);
+    EXPECT_EQ(scenario->getEffect(3), nullptr);
+    EfxDescInst* effect = scenario->getEffect(1);
+    ASSERT_NE(effect, nullptr);
+    OrvelEffect::IEffect* live = effect->effect->GetEffectObj();
+    ASSERT_NE(live, nullptr);
+    OrvelEffect::IEffectNode* node = live->GetEffectNode();
+    EXPECT_TRUE(node->GetPosition().positionEquals(Ogre::Vector3(1, 1, 1)));
+    play(15);
+    EXPECT_TRUE(node->GetPosition().positionEquals(Ogre::Vector3(3, 1, 1), 1e-3f));
+    EXPECT_TRUE(node->GetScale().positionEquals(Ogre::Vector3(3, 3, 3), 1e-3f));
+    controller->leaveScenarioMode();
+    EXPECT_EQ(scenario->getEffect(1), nullptr);
+    EXPECT_EQ(scene->getSceneMgr()->getRootSceneNode()->numChildren(), nodesBefore);
+}
+
+TEST_F(ScenarioCastTest, TheRendererHearsOfEveryActorEachStep) {
+    struct Notifier : OvRenderEngineNotifier {
+        void notifyCharacter(OvCharacter* character) override { seen.push_back(character->getObjID()); }
+        void getLinkPointWorldPos(const String&, OvCharacter*, Ogre::Vector3&) override {}
+        void setCharacterLightPos(const Ogre::Vector3&) override {}
+        std::vector<unsigned int> seen;
+    } notifier;
+    manager().renderEngineNotifier = &notifier;
+    enter(R"(<Scenario CanEsc="0"><Actors><Actor Id="9" AvatarId="1001"/><Actor Id="7" AvatarId="1001"/></Actors>
+        <TimeLine><KeyFrame Val="30"/></TimeLine></Scenario>)");
+    notifier.seen.clear();
+    play(1);
+    manager().renderEngineNotifier = nullptr;
+    EXPECT_EQ(notifier.seen, (std::vector<unsigned int>{7, 9}));
+    EXPECT_EQ(controller->getCharacterManager(), &manager());
+}
+
+} // namespace
