@@ -23,8 +23,7 @@ OgreAvatar::~OgreAvatar() {
     if (m_rkAvatar) {
         CMeshMgr& meshes = *CMeshMgr::Instance();
         destroyUnworn(m_rkAvatar->getSkinEntityMap(), m_appearance.m_mapSkins);
-        // The effect system removes the running effects here once it joins the engine; none are made before.
-        m_effects.clear();
+        _destroyAllEffectsEx();
         destroyUnworn(m_rkAvatar->getDecorationEntityMap(), m_appearance.m_mapDecorations);
         // Entities let go of wait for a flush, and the scene manager that made them may go before the next
         // frame's; they go now, while their model still holds the bones some hang on.
@@ -66,7 +65,7 @@ void OgreAvatar::resetAppearance() {
     m_appearance = m_defaultAppearance;
 }
 
-void OgreAvatar::updateAppearance(int /*charType*/) {
+void OgreAvatar::updateAppearance(int charType) {
     if (!m_rkAvatar)
         return;
     RkAvatar& model = *m_rkAvatar;
@@ -84,9 +83,9 @@ void OgreAvatar::updateAppearance(int /*charType*/) {
         _addDecorationTexture(texture);
     if (OvCharacter* owner = m_ownerAvatar ? m_ownerAvatar->getOwner() : nullptr)
         avatarowner::afterRebuild(*owner);
-    // Effects: the effect system, when it joins the engine, makes the appearance's effects here (for `charType`)
-    // and, after the decorations below, removes those no longer worn. Until then m_effects stays empty.
+    _createEffectsEx(charType, /*force=*/false);
     destroyUnworn(model.getDecorationEntityMap(), m_appearance.m_mapDecorations);
+    _destroyUnusedEffectsEx();
     for (auto& [channel, record] : m_decorationGroups) {
         if (record.group)
             record.group->setRenderQueueGroup(m_renderQueueGroup);

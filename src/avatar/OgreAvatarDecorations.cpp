@@ -34,6 +34,9 @@ void OgreAvatar::getEffectListID(std::list<int>& ids) const {
 }
 
 void OgreAvatar::setEquipVisible(int /*equipType*/, int channel, bool visible) {
+    if (const auto held = m_effects.find(channel); held != m_effects.end())
+        if (OrvelEffect::IEffect* effect = liveEffect(held->second))
+            effect->GetEffectNode()->SetVisible(visible);
     if (m_rkAvatar)
         m_rkAvatar->setDecoVisible(channel, visible);
 }

@@ -108,6 +108,7 @@ void OgreAvatar::setFlashlightFactor(float factor, bool enabled) {
 void OgreAvatar::setVisible(bool visible) {
     if (m_rkAvatar)
         m_rkAvatar->setVisible(visible);
+    _setEffectVisible(visible);
     for (auto& [channel, record] : m_decorationGroups) {
         if (record.group)
             record.group->setVisible(visible);

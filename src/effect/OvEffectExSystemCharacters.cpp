@@ -8,6 +8,9 @@
 #include "OrvelEngine/character/OvCharacterManager.h"
 #include "OrvelEngine/effect/OvCharacterEffect.h"
 #include "OrvelEngine/effect/OvEffectTrack.h"
+#include "OrvelEngine/scenario/OvScenario.h"
+#include "OrvelEngine/scenario/OvScenarioController.h"
+#include "OrvelEngine/scene/OvScene.h"
 #include "OrvelEngine/scene/group/OvGroup.h"
 
 #include <rk/effects/OrvelEffect.h>
@@ -136,6 +139,24 @@ Ogre::NodeAnimationTrack* customTrackOf(const String& file) {
 }
 
 } // namespace
+
+bool OvEffectExSystem::scenarioMode() {
+    OvCharacterManager* characters = OvCharacterManager::getSingletonPtr();
+    OvScene* scene = characters ? characters->getScene() : nullptr;
+    OvScenarioController* controller = scene ? scene->getScenarioController() : nullptr;
+    return controller && controller->isScenarioMode();
+}
+
+OvCharacter* OvEffectExSystem::actorFor(OvCharacter* character) {
+    OvCharacterManager* characters = OvCharacterManager::getSingletonPtr();
+    OvScene* scene = characters ? characters->getScene() : nullptr;
+    OvScenarioController* controller = scene ? scene->getScenarioController() : nullptr;
+    OvScenario* scenario = controller ? controller->getCurrScenario() : nullptr;
+    if (!scenario)
+        return nullptr;
+    ActorDescInst* actor = scenario->getActor(character ? character->getObjID() : 0);
+    return actor ? actor->character.get() : nullptr;
+}
 
 OvCharacterEffect* OvEffectExSystem::CreateCharacterEffect(unsigned int descId, const Ogre::Vector3& srcPos,
                                                            const Ogre::Vector3& dstPos, bool attached, OvCharacter* src,
@@ -343,11 +364,12 @@ void OvEffectExSystem::_UpdateEffectTransform(OvCharacterEffect* effect, const O
 }
 
 void OvEffectExSystem::Update(float dt) {
+    const bool inScenario = scenarioMode();
     // By id, looking each entry up afresh: a step (through the host's callback) may remove any entry, and entries
     // made during the walk are visited in it.
     for (auto entry = m_mapCharEffect.begin(); entry != m_mapCharEffect.end();) {
         const unsigned int id = entry->first;
-        updateCharacterEffect(id, dt);
+        updateCharacterEffect(id, dt, inScenario);
         entry = m_mapCharEffect.upper_bound(id);
     }
     for (auto entry = m_mapCharEffect.begin(); entry != m_mapCharEffect.end();) {
@@ -363,7 +385,7 @@ void OvEffectExSystem::Update(float dt) {
     _UpdateImpl(dt);
 }
 
-bool OvEffectExSystem::updateCharacterEffect(unsigned int id, float dt) {
+bool OvEffectExSystem::updateCharacterEffect(unsigned int id, float dt, bool inScenario) {
     OvCharacterEffect* ce = GetCharacterEffect(id);
     OrvelEffect::IEffect* effect = ce ? ce->GetEffectObject() : nullptr;
     if (!effect || !effect->IsAlive())
@@ -380,9 +402,8 @@ bool OvEffectExSystem::updateCharacterEffect(unsigned int id, float dt) {
         ce->GetFollowRotateType() == OvCharacterEffect::FOLLOW_NONE &&
         ce->GetFaceTo() == OvCharacterEffect::FOLLOW_NONE && desc.Link == 0)
         return true;
-    // Cut-scene actors stand for characters once the cut-scene player joins the engine.
-    OvCharacter* source = ce->GetSrc();
-    OvCharacter* target = ce->GetDest();
+    OvCharacter* source = inScenario ? actorFor(ce->GetSrc()) : ce->GetSrc();
+    OvCharacter* target = inScenario ? actorFor(ce->GetDest()) : ce->GetDest();
     if ((!source && ce->GetSrcGuid() != 0) || (!target && ce->GetDestGuid() != 0)) {
         Remove(id, true);
         return false;

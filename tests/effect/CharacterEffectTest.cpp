@@ -3,7 +3,9 @@
 #include "CharacterWorld.h"
 #include "EffectFixture.h"
 
+#include <OrvelEngine/avatar/OgreAvatar.h>
 #include <OrvelEngine/avatar/OvAvatar.h>
+#include <OrvelEngine/avatar/OvAvatarAppearance.h>
 #include <OrvelEngine/character/OvCharacter.h>
 #include <OrvelEngine/character/OvCharacterMotionEvent.h>
 #include <OrvelEngine/character/OvCharacterMotionEventListener.h>
@@ -13,6 +15,7 @@
 #include <OrvelEngine/effect/OvStripEffect.h>
 
 #include <rk/effects/OrvelEffect.h>
+#include <rk/render/RkAvatar.h>
 
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
@@ -392,6 +395,71 @@ TEST_F(WeaponTrails, ResettingATrailKeepsItsRibbonAndAnUnknownLookChangesNothing
     EXPECT_EQ(trail->strip.get(), ribbon);
     caster->destroySlash(key);
     EXPECT_TRUE(caster->getSlashes().empty());
+}
+
+} // namespace
+
+namespace {
+
+using AvatarEffects = CharacterEffects;
+
+/// Appearance of one effect on a channel, following the hand.
+OvAvatarAppearance wearing(int channel, const std::string& file) {
+    OvAvatarAppearance look;
+    OvAvatarEffect effect;
+    effect.Channel = channel;
+    effect.File = file;
+    effect.Link = "Hand";
+    look.addEffectEx(effect);
+    return look;
+}
+
+TEST_F(AvatarEffects, AWornEffectFollowsItsBoneAndSurvivesARebuildOfTheSameFile) {
+    OgreAvatar& avatar = *caster->getAvatar()->getOgreAvatar();
+    avatar.addAppearance(wearing(8, "spark.efx2"));
+    avatar.updateAppearance(caster->getCharType());
+    ASSERT_EQ(avatar._getEffectInstMap().size(), 1u);
+    const OvAvatarEffectInstance& worn = avatar._getEffectInstMap().at(8);
+    OrvelEffect::IEffect* effect = worn.effect.get();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetType(), OrvelEffect::ET_EQUIP);
+    frames(1);
+    Ogre::Vector3 hand, scale;
+    Ogre::Quaternion turn;
+    ASSERT_TRUE(avatar.getRkAvatar()->getLinkBoneTransform("Hand", hand, turn, scale, /*world=*/true));
+    EXPECT_TRUE(effect->GetEffectNode()->GetWorldPosition().positionEquals(hand, 1e-3f));
+
+    const int first = worn.effectId;
+    avatar.updateAppearance(caster->getCharType());
+    EXPECT_EQ(avatar._getEffectInstMap().at(8).effectId, first) << "the same file keeps its effect";
+    avatar.addAppearance(wearing(8, "twin.efx2"));
+    avatar.updateAppearance(caster->getCharType());
+    EXPECT_NE(avatar._getEffectInstMap().at(8).effectId, first);
+    EXPECT_EQ(effects().GetById(static_cast<unsigned long>(first)), nullptr);
+
+    avatar.setEquipVisible(0, 8, false);
+    avatar.removeAppearance(wearing(8, "twin.efx2"));
+    avatar.updateAppearance(caster->getCharType());
+    EXPECT_TRUE(avatar.isEmptyEffect());
+    EXPECT_EQ(effects().GetActiveEquipEffectCount(), 0);
+}
+
+TEST_F(AvatarEffects, EffectsEndedByTheSystemLeaveTheAvatarWithNothingToRemove) {
+    OgreAvatar& avatar = *caster->getAvatar()->getOgreAvatar();
+    avatar.addAppearance(wearing(9, "spark.efx2"));
+    avatar.updateAppearance(caster->getCharType());
+    ASSERT_FALSE(avatar.isEmptyEffect());
+    effects().RemoveAll();
+    OrvelEffect::IEffect* other =
+        effects().Create("spark", nullptr, OrvelEffect::ET_SCENE, false, false, false, false, false);
+    ASSERT_NE(other, nullptr);
+    // A rebuild makes the effect anew and leaves the one that took its place alone.
+    avatar.updateAppearance(caster->getCharType());
+    EXPECT_TRUE(other->IsAlive());
+    EXPECT_NE(avatar._getEffectInstMap().at(9).effect.get(), nullptr);
+    manager().destroyChar(1);
+    EXPECT_EQ(effects().GetActiveEquipEffectCount(), 0);
+    EXPECT_TRUE(other->IsAlive());
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 
 #include "OrvelEngine/OvPrerequisites.h"
 #include "OrvelEngine/avatar/OvAvatarAppearance.h"
+#include "OrvelEngine/effect/OvEffectHandle.h"
+
+#include <rk/effects/OrvelEffect.h>
 
 #include <rk/render/IRkAvatarOwner.h>
 
@@ -54,6 +57,8 @@ struct OV_EXPORT OvDecorationGroup {
 struct OV_EXPORT OvAvatarEffectInstance {
     /// The effect system's id; -1 until the effect is made.
     int effectId = -1;
+    /// The same effect as the effect system names it: empty once the system has ended it.
+    OvEffectHandle effect;
     String linkBone;
     Ogre::Bone* linkBonePointer = nullptr;
     String headToBone;
@@ -69,7 +74,7 @@ struct OV_EXPORT OvAvatarEffectInstance {
 ///
 /// Made and owned by its OvAvatar, which it lives exactly as long as. Needs the renderer layer (RkRender). Host
 /// thread only. Not copyable.
-class OV_EXPORT OgreAvatar : public IRkAvatarOwner {
+class OV_EXPORT OgreAvatar : public IRkAvatarOwner, private OrvelEffect::IEffectBoneSource {
 public:
     using DecorationGroupMap = std::map<int, OvDecorationGroup>;
     using EffectInstanceMap = std::map<int, OvAvatarEffectInstance>;
@@ -223,8 +228,23 @@ public:
     /// Appends the effect id of each running effect, in channel order.
     void getEffectListID(std::list<int>& ids) const;
     const EffectInstanceMap& _getEffectInstMap() const { return m_effects; }
-    /// Shows or hides the decoration of the channel; the equipment type is not read.
+    /// Shows or hides the channel's effect and decoration; the equipment type is not read.
     void setEquipVisible(int equipType, int channel, bool visible);
+    /// Makes the current appearance's effects that are not running yet (for a player, character type 1, only
+    /// those of kept channels 8 and 9 unless forced or the renderer's effect switch is on), each following its link
+    /// bone. Effects outside the character manager's scene are previews (ET_EQUIP_ELSEWHERE).
+    void _createEffectsEx(int charType, bool force);
+    /// Makes or refreshes one effect; a running effect of the same template stays.
+    void _addEffectEx(const OvAvatarEffect& effect, bool visible, bool force);
+    void _removeEffectEx(const OvAvatarEffect& effect);
+    /// Removes the effects of channels the appearance no longer has.
+    void _destroyUnusedEffectsEx();
+    void _destroyAllEffectsEx();
+    /// Removes the effects of the channels that are not kept, unless the renderer's effect switch is on.
+    void _clearEffectsEx();
+    void _setEffectVisible(bool visible);
+    /// Binds every effect to its link bone again.
+    void _updateEffectTransformEx();
     /// The last map becomes the current one, the given map the current one; then the motions are applied.
     void _setCurrDecorationMotionMap(const DecorationMotionMap& motions, bool loadSkeleton);
     /// Applies the current motions to their decoration groups, except where the waiting or the last map holds the
@@ -238,6 +258,8 @@ public:
     void _clearCurrDecorationMotionMap() { m_currMotions.clear(); }
     void _clearLastDecorationMotionMap() { m_lastMotions.clear(); }
     void _clearWaitDecorationMotionMap() { m_waitMotions.clear(); }
+    /// Does nothing.
+    void _getEfxLinkWeaponBone(String bone, Ogre::Bone*& linkBone, Ogre::SceneNode*& node, bool flag);
     void _setLockFaceTargetPos(const Ogre::Vector3& position) { m_lockFaceTarget = position; }
     const Ogre::Vector3& _getLockFaceTargetPos() const { return m_lockFaceTarget; }
 
@@ -284,6 +306,12 @@ public:
                         const Ogre::Vector3& offset);
 
 private:
+    /// Link bones for the effects that follow them: the model's bones in the world.
+    bool GetBoneWorldTransform(const String& bone, Ogre::Vector3& position, Ogre::Quaternion& orientation,
+                               Ogre::Vector3& scale) override;
+    /// The running effect of an instance; null once the effect system has ended it.
+    static OrvelEffect::IEffect* liveEffect(const OvAvatarEffectInstance& instance) { return instance.effect.get(); }
+    void bindEffect(OvAvatarEffectInstance& instance);
     /// Destroys the model's entities of channels that `wanted` no longer holds, and forgets them.
     template <class Wanted>
     void destroyUnworn(std::map<int, ::RkEntity*>& entities, const Wanted& wanted);

@@ -172,7 +172,11 @@ protected:
 private:
     bool printing() const;
     /// One character effect's step of Update; false when it was removed during the step.
-    bool updateCharacterEffect(unsigned int id, float dt);
+    bool updateCharacterEffect(unsigned int id, float dt, bool inScenario);
+    /// Whether a cut-scene plays on the character manager's scene: its actors then stand for the characters.
+    static bool scenarioMode();
+    /// The current cut-scene's actor of the character's object id (0 without a character); null when none.
+    static OvCharacter* actorFor(OvCharacter* character);
     /// The arrival of a flying effect: the callback and the follow-up. False when the effect went meanwhile.
     bool arrive(unsigned int id);
     /// The character the removed effect was bound to is no longer being hit by it.
