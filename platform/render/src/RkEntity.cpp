@@ -91,8 +91,11 @@ namespace {
 
 void tint(Ogre::Pass& pass, const Ogre::ColourValue& diffuse, bool hasDiffuse, float alpha) {
     if (hasDiffuse) {
-        pass.setDiffuse(diffuse.r, diffuse.g, diffuse.b, alpha);
-        pass.setAmbient(diffuse.r, diffuse.g, diffuse.b);
+        // A tint scales the material's own colours: white leaves a model as it was authored.
+        const Ogre::ColourValue own = pass.getDiffuse();
+        const Ogre::ColourValue ambient = pass.getAmbient();
+        pass.setDiffuse(own.r * diffuse.r, own.g * diffuse.g, own.b * diffuse.b, alpha);
+        pass.setAmbient(ambient.r * diffuse.r, ambient.g * diffuse.g, ambient.b * diffuse.b);
     } else {
         Ogre::ColourValue own = pass.getDiffuse();
         own.a = alpha;

@@ -225,16 +225,21 @@ TEST_F(Avatar, LooksActOnOneModelOnly) {
     EXPECT_LT(r.r, 0.1f);
     EXPECT_GT(world.pixel(leftX, y).g, 0.9f);
 
-    left->setDiffuseColor(1, 1, 0, 1);
+    // A tint scales the material's colours: white leaves the green as it is, half green halves it.
+    left->setDiffuseColor(1, 1, 1, 1);
     l = world.pixel(leftX, y);
-    EXPECT_GT(l.r, 0.9f);
     EXPECT_GT(l.g, 0.9f);
+    EXPECT_LT(l.r, 0.1f);
+    left->setDiffuseColor(1, 0.5f, 1, 1);
+    l = world.pixel(leftX, y);
+    EXPECT_NEAR(l.g, 0.5f, 0.1f);
+    EXPECT_LT(l.r, 0.1f);
     EXPECT_GT(world.pixel(rightX, y).b, 0.9f);
 
     right->setAlpha(0.5f);
     r = world.pixel(rightX, y);
     EXPECT_NEAR(r.b, 0.5f, 0.1f) << "half the blue over the black background";
-    EXPECT_GT(world.pixel(leftX, y).g, 0.9f);
+    EXPECT_NEAR(world.pixel(leftX, y).g, 0.5f, 0.1f);
     world.snapshot("render_looks");
 }
 

@@ -75,6 +75,7 @@ public:
     /// 1 is opaque; below 1 the model blends.
     void setAlpha(float alpha);
     float getAlpha() const { return m_alpha; }
+    /// Tints this model only: the colour scales its materials' own diffuse and ambient colours (white changes nothing).
     void setDiffuseColor(float r, float g, float b, float a);
     void SetCullOut(bool culled);
     bool IsCullOut() const { return m_cullOut; }
