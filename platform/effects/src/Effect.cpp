@@ -4,18 +4,6 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
-#include <cstddef>
-#include <memory>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define RK_EFFECT_POISON(block, size) ASAN_POISON_MEMORY_REGION(block, size)
-#define RK_EFFECT_UNPOISON(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
-#else
-#define RK_EFFECT_POISON(block, size) ((void)(block), (void)(size))
-#define RK_EFFECT_UNPOISON(block, size) ((void)(block), (void)(size))
-#endif
-
 namespace OrvelEffect {
 
 namespace {
@@ -34,59 +22,7 @@ void worldTransform(const Ogre::Node* node, Ogre::Vector3& position, Ogre::Quate
     }
 }
 
-/// Fixed-size blocks for effects, taken from chunks that live as long as the library.
-class EffectBlocks {
-public:
-    void* take(std::size_t size) {
-        if (size != sizeof(Effect))
-            return ::operator new(size);
-        if (m_free.empty()) {
-            m_chunks.push_back(std::make_unique<Block[]>(kBlocksPerChunk));
-            Block* chunk = m_chunks.back().get();
-            // Handed out from the start of the chunk on.
-            for (std::size_t i = kBlocksPerChunk; i > 0; --i) {
-                m_free.push_back(&chunk[i - 1]);
-                RK_EFFECT_POISON(&chunk[i - 1], sizeof(Block));
-            }
-        }
-        void* block = m_free.back();
-        m_free.pop_back();
-        RK_EFFECT_UNPOISON(block, sizeof(Block));
-        return block;
-    }
-    void give(void* memory, std::size_t size) {
-        if (size != sizeof(Effect))
-            ::operator delete(memory);
-        else {
-            // A freed effect stays poisoned for the address checker until it is handed out again.
-            RK_EFFECT_POISON(memory, sizeof(Block));
-            m_free.push_back(static_cast<Block*>(memory));
-        }
-    }
-
-private:
-    static constexpr std::size_t kBlocksPerChunk = 256;
-    struct alignas(alignof(std::max_align_t)) Block {
-        unsigned char bytes[sizeof(Effect)];
-    };
-    std::vector<std::unique_ptr<Block[]>> m_chunks;
-    std::vector<Block*> m_free;
-};
-
-EffectBlocks& blocks() {
-    static EffectBlocks instance;
-    return instance;
-}
-
 } // namespace
-
-void* Effect::operator new(std::size_t size) {
-    return blocks().take(size);
-}
-
-void Effect::operator delete(void* memory) {
-    blocks().give(memory, sizeof(Effect));
-}
 
 Effect::Effect(Ogre::SceneManager& sceneManager, const String& templateName, const EffectTemplate& effectTemplate,
                const String& nodeName)

@@ -29,10 +29,6 @@ public:
     Effect(const Effect&) = delete;
     Effect& operator=(const Effect&) = delete;
 
-    /// Effects are allocated side by side in blocks, so the frame update walks memory in order.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* memory);
-
     /// Starts the effect afresh under `parent` with a new id.
     void start(unsigned long id, EEffectType type, const EffectFlags& flags, Ogre::SceneNode* parent);
     /// Takes the effect out of the scene graph with no particles left, for the pool.

@@ -46,7 +46,7 @@ IEffect* EffectManager::CreateEffect(const String& templateName, EEffectType typ
     const EffectFlags flags{unlimited || players, important || players, false};
     if (!flags.unlimited && refusedByLimits(type))
         return nullptr;
-    std::unique_ptr<Effect> effect = takeFromPool(templateName);
+    EffectPtr effect = takeFromPool(templateName);
     if (!effect)
         effect = build(templateName);
     if (!effect)
@@ -85,22 +85,29 @@ void EffectManager::countCreation(EEffectType type) {
         ++m_created[kEquip];
 }
 
-std::unique_ptr<Effect> EffectManager::takeFromPool(const String& templateName) {
+EffectPtr EffectManager::takeFromPool(const String& templateName) {
     const auto found = m_pool.find(templateName);
     if (found == m_pool.end() || found->second.empty())
-        return nullptr;
-    std::unique_ptr<Effect> effect = std::move(found->second.back());
+        return EffectPtr(nullptr, EffectDeleter{&m_blocks});
+    EffectPtr effect = std::move(found->second.back());
     found->second.pop_back();
     --m_pooled;
     return effect;
 }
 
-std::unique_ptr<Effect> EffectManager::build(const String& templateName) {
+EffectPtr EffectManager::build(const String& templateName) {
     const EffectTemplate* effectTemplate = m_templates.find(templateName);
     if (!effectTemplate)
-        return nullptr;
+        return EffectPtr(nullptr, EffectDeleter{&m_blocks});
     const String nodeName = "OrvelEffect/" + std::to_string(++m_lastNode) + "/" + templateName;
-    return std::make_unique<Effect>(*m_sceneManager, templateName, *effectTemplate, nodeName);
+    void* place = m_blocks.take();
+    try {
+        return EffectPtr(new (place) Effect(*m_sceneManager, templateName, *effectTemplate, nodeName),
+                         EffectDeleter{&m_blocks});
+    } catch (...) {
+        m_blocks.give(place);
+        throw;
+    }
 }
 
 Ogre::SceneNode* EffectManager::defaultParent(EEffectType type) const {
@@ -118,9 +125,9 @@ void EffectManager::refreshAllowed() {
         effect->setAllowed(allowedFor(effect->GetType()));
 }
 
-std::unique_ptr<Effect> EffectManager::unlink(Effect& effect) {
+EffectPtr EffectManager::unlink(Effect& effect) {
     const std::size_t index = effect.liveIndex;
-    std::unique_ptr<Effect> owned = std::move(m_live[index]);
+    EffectPtr owned = std::move(m_live[index]);
     if (index + 1 != m_live.size()) {
         m_live[index] = std::move(m_live.back());
         m_live[index]->liveIndex = index;
@@ -132,7 +139,7 @@ std::unique_ptr<Effect> EffectManager::unlink(Effect& effect) {
 }
 
 void EffectManager::pool(Effect& effect) {
-    std::unique_ptr<Effect> owned = unlink(effect);
+    EffectPtr owned = unlink(effect);
     owned->park();
     m_pool[owned->GetTemplateName()].push_back(std::move(owned));
     ++m_pooled;

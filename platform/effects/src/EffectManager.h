@@ -2,6 +2,7 @@
 // The effect library's manager: live effects, the pool, the switches and the limits.
 
 #include "Effect.h"
+#include "EffectBlocks.h"
 #include "EffectTemplate.h"
 
 #include <rk/effects/OrvelEffect.h>
@@ -62,13 +63,13 @@ private:
 
     bool refusedByLimits(EEffectType type) const;
     void countCreation(EEffectType type);
-    std::unique_ptr<Effect> takeFromPool(const String& templateName);
-    std::unique_ptr<Effect> build(const String& templateName);
+    EffectPtr takeFromPool(const String& templateName);
+    EffectPtr build(const String& templateName);
     Ogre::SceneNode* defaultParent(EEffectType type) const;
     bool allowedFor(EEffectType type) const;
     void refreshAllowed();
     /// Takes the live effect out of the live list; returns it.
-    std::unique_ptr<Effect> unlink(Effect& effect);
+    EffectPtr unlink(Effect& effect);
     void pool(Effect& effect);
     void destroyLive();
     void destroyEverything();
@@ -79,10 +80,12 @@ private:
     ITerrainHeightGetter* m_heights = nullptr;
     Ogre::SceneNode* m_characterNode = nullptr;
     EffectTemplateLibrary m_templates;
-    std::vector<std::unique_ptr<Effect>> m_live;
+    /// Before the effects: they go first.
+    EffectBlocks m_blocks;
+    std::vector<EffectPtr> m_live;
     std::unordered_map<unsigned long, Effect*> m_byId;
     std::unordered_map<const IEffect*, Effect*> m_byAddress;
-    std::unordered_map<String, std::vector<std::unique_ptr<Effect>>> m_pool;
+    std::unordered_map<String, std::vector<EffectPtr>> m_pool;
     int m_pooled = 0;
     unsigned long m_lastId = 0;
     unsigned long m_lastNode = 0;
