@@ -91,12 +91,14 @@ void OvCharacterManager::sortAvatarByPos() {
     int lodCount = 0;
     int petCount = 0;
     int shadowCount = 0;
-    // The model's setters re-dress every entity, and a new entity takes the flags as they stand: a flag is set
-    // only when it changes.
+    // Each flag is worked out before it is set, so that a model keeping its detail level is not re-dressed.
     for (const Candidate& candidate : m_candidates) {
         OvCharacter* character = candidate.character;
         RkAvatar& model = *candidate.model;
-        if (model.IsUseLod())
+        const bool lowDetail = !model.IsAlwaysKeep() && model.IsLodAllowed() && lodCount >= kFullDetailAvatars;
+        if (lowDetail)
+            model.OpenUseLod();
+        else
             model.SetUseLod(false);
         if (model.IsAlwaysKeep()) {
             castShadow(model, true);
@@ -104,8 +106,6 @@ void OvCharacterManager::sortAvatarByPos() {
             continue;
         }
         if (model.IsLodAllowed()) {
-            if (lodCount >= kFullDetailAvatars)
-                model.OpenUseLod();
             ++lodCount;
             m_renderList.push_back(character);
         } else if (character->getCharType() == CharTypePet) {

@@ -77,25 +77,39 @@ float startTime(const OvGroupResource& resource, float length, float requested) 
 } // namespace
 
 void OvScene::advanceAnimationTime(float timeStep) {
-    advanceAvatarAnimationTime(timeStep, true);
-    advanceAvatarAnimationTime(timeStep, false);
+    if (!viewportCamera())
+        return;
+    // One walk of the table: the avatars of characters are advanced as they come, the others are listed and
+    // advanced after them, so that a large crowd is not walked twice.
+    m_otherAvatars.clear();
+    for (const auto& [name, object] : m_objects[SceneObjType::Avatar]) {
+        auto* avatar = static_cast<OvAvatar*>(object);
+        if (avatar->getOwner())
+            advanceAvatar(*avatar, timeStep);
+        else
+            m_otherAvatars.push_back(avatar);
+    }
+    for (OvAvatar* avatar : m_otherAvatars)
+        advanceAvatar(*avatar, timeStep);
 }
 
 void OvScene::advanceAvatarAnimationTime(float timeStep, bool ownedPass) {
     if (!viewportCamera())
         return;
-    // An avatar's step only poses its model: it neither makes nor destroys scene objects.
     for (const auto& [name, object] : m_objects[SceneObjType::Avatar]) {
         auto* avatar = static_cast<OvAvatar*>(object);
-        // Each avatar is advanced once a frame, in the pass of its kind, hidden or not.
-        if ((avatar->getOwner() != nullptr) != ownedPass)
-            continue;
-        if (!avatar->getVisible()) {
-            avatar->advanceAnimationTime(timeStep, false);
-            continue;
-        }
-        avatar->advanceAnimationTime(timeStep, !avatarCulled(*avatar));
+        if ((avatar->getOwner() != nullptr) == ownedPass)
+            advanceAvatar(*avatar, timeStep);
     }
+}
+
+void OvScene::advanceAvatar(OvAvatar& avatar, float timeStep) {
+    // An avatar's step only poses its model: it neither makes nor destroys scene objects. Hidden or not, each is
+    // advanced once a frame.
+    if (!avatar.getVisible())
+        avatar.advanceAnimationTime(timeStep, false);
+    else
+        avatar.advanceAnimationTime(timeStep, !avatarCulled(avatar));
 }
 
 bool OvScene::avatarCulled(OvAvatar& avatar) {

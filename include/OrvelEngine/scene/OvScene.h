@@ -444,6 +444,8 @@ private:
     void advanceGroup(OvGroup& group, Ogre::SceneNode& node, float timeStep, float farSquared);
     /// Tests the avatar's sphere against the view and tells its model the result.
     bool avatarCulled(OvAvatar& avatar);
+    /// Advances one avatar, tested against the view unless hidden.
+    void advanceAvatar(OvAvatar& avatar, float timeStep);
 
     std::array<float, 2> m_objectScreenRatioCulling{70.0f, 0.015f};
     std::array<int, 2> m_objectScreenRatioCullingState{0, 0};
@@ -464,6 +466,8 @@ private:
     /// The scene's objects by kind; the name maps below only look up.
     std::array<OwnedObjects, SceneObjType::Count> m_owned;
     std::array<ObjectMap, SceneObjType::Count> m_objects;
+    /// The avatars without character of the frame's pass, kept so that a frame allocates nothing.
+    std::vector<OvAvatar*> m_otherAvatars;
     std::map<String, std::map<String, int>> m_nameCounters;
     std::map<unsigned int, OvSceneObj*> m_uidObjects;
     std::map<String, Ogre::SceneNode*> m_namedNodes;

@@ -53,8 +53,7 @@ Ogre::MeshPtr anchorMesh(const Ogre::SkeletonPtr& skeleton) {
 } // namespace
 
 RkAvatar::RkAvatar(Ogre::SkeletonPtr& skeleton, const Ogre::String& name, IRkAvatarOwner* owner)
-    : m_id(g_nextId++), m_name(name), m_owner(owner), m_skeleton(skeleton),
-      m_animation(std::make_unique<RkAnimation>(*this)) {
+    : m_id(g_nextId++), m_name(name), m_owner(owner), m_skeleton(skeleton) {
     if (RkRender* render = RkRender::Instance())
         render->_addAvatar(this);
 }
@@ -132,6 +131,8 @@ void RkAvatar::realiseSkin(int channel, const Ogre::String& file) {
         ogre->shareSkeletonInstanceWith(m_anchor);
     m_parentNode->attachObject(ogre);
     ogre->setCastShadows(m_castShadow);
+    if (m_useLod)
+        applyLodLevel(*entity);
     m_skins[channel] = entity.release();
 }
 

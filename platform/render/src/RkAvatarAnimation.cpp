@@ -14,7 +14,7 @@
 #include <cmath>
 
 void RkAvatar::transferAnimation(const Ogre::String& name, bool blend, bool loop, float startTime) {
-    if (!m_animation->_play(name, blend, loop, startTime))
+    if (!m_animation._play(name, blend, loop, startTime))
         rkrender::logLine("Model '" + m_name + "' cannot play '" + name + "'");
 }
 
@@ -34,7 +34,7 @@ void RkAvatar::transferDecorationAnimation(bool /*blend*/, const Ogre::String& n
 }
 
 void RkAvatar::advanceAnimationTime(float dt, bool visible) {
-    m_animation->_advance(dt);
+    m_animation._advance(dt);
     for (auto& [channel, clock] : m_decorationClocks)
         clock.time += dt;
     followWorldSpaceDecorations();
@@ -49,7 +49,7 @@ void RkAvatar::_updateAnimationState(bool visible) {
 
 void RkAvatar::pose() {
     if (m_anchor) {
-        m_animation->_apply(*m_anchor);
+        m_animation._apply(*m_anchor);
         m_anchor->_updateAnimation();
     }
     for (const auto& [channel, clock] : m_decorationClocks) {
@@ -75,23 +75,23 @@ void RkAvatar::pose() {
 }
 
 bool RkAvatar::isAnimationEnded() const {
-    return !m_animation->m_name.empty() && !m_animation->m_loop && m_animation->m_currTime >= m_animation->m_length;
+    return !m_animation.m_name.empty() && !m_animation.m_loop && m_animation.m_currTime >= m_animation.m_length;
 }
 
 float RkAvatar::getAnimationLength() const {
-    return m_animation->m_length;
+    return m_animation.m_length;
 }
 float RkAvatar::getAnimationPreTime() const {
-    return m_animation->m_preTime;
+    return m_animation.m_preTime;
 }
 float RkAvatar::getAnimationCurrTime() const {
-    return m_animation->m_currTime;
+    return m_animation.m_currTime;
 }
 const Ogre::String& RkAvatar::getAnimationName() const {
-    return m_animation->m_name;
+    return m_animation.m_name;
 }
 bool RkAvatar::getAnimationLoop() const {
-    return m_animation->m_loop;
+    return m_animation.m_loop;
 }
 
 Ogre::AnimationStateSet* RkAvatar::getSkinAnimationStateSet() const {
@@ -100,7 +100,7 @@ Ogre::AnimationStateSet* RkAvatar::getSkinAnimationStateSet() const {
 
 Ogre::AnimationState* RkAvatar::getCurrentAnimationState() const {
     Ogre::AnimationStateSet* states = getSkinAnimationStateSet();
-    if (!states || m_animation->m_name.empty() || !states->hasAnimationState(m_animation->m_name))
+    if (!states || m_animation.m_name.empty() || !states->hasAnimationState(m_animation.m_name))
         return nullptr;
-    return states->getAnimationState(m_animation->m_name);
+    return states->getAnimationState(m_animation.m_name);
 }

@@ -25,11 +25,16 @@ void RkAvatar::setVisible(bool visible) {
 }
 
 void RkAvatar::SetCullOut(bool culled) {
+    // Set by the scene for every model every frame: only a change re-dresses the entities.
+    if (culled == m_cullOut)
+        return;
     m_cullOut = culled;
     updateDrawn();
 }
 
 void RkAvatar::SetPetShown(bool shown) {
+    if (shown == m_petShown)
+        return;
     m_petShown = shown;
     updateDrawn();
 }
@@ -120,14 +125,22 @@ void RkAvatar::OpenUseLod() {
 }
 
 void RkAvatar::SetUseLod(bool use) {
+    if (use == m_useLod)
+        return;
     m_useLod = use;
     for (auto& [channel, entity] : m_skins) {
         if (entity)
-            entity->getOgreEntity()->setMeshLodBias(1.0f, use ? kLowDetailLevel : 0, kAllDetailLevels);
+            applyLodLevel(*entity);
     }
 }
 
+void RkAvatar::applyLodLevel(RkEntity& entity) const {
+    entity.getOgreEntity()->setMeshLodBias(1.0f, m_useLod ? kLowDetailLevel : 0, kAllDetailLevels);
+}
+
 void RkAvatar::SetCastShadow(bool cast) {
+    if (cast == m_castShadow)
+        return;
     m_castShadow = cast;
     for (auto* map : {&m_skins, &m_decorations}) {
         for (auto& [channel, entity] : *map) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <rk/os/Export.h>
+#include <rk/render/RkAnimation.h>
 
 #include <OgreColourValue.h>
 #include <OgrePrerequisites.h>
@@ -14,7 +15,6 @@
 
 class IRkAvatarOwner;
 class RkEntity;
-class RkAnimation;
 
 /// A skinned model: skins that share one skeleton instance, decorations (hung on link bones or
 /// on the model's node) with animations of their own, material overrides, replaced textures,
@@ -101,7 +101,7 @@ public:
 
     // Animation. An animation missing from the skeleton is taken from the skeleton file of
     // its name (name + ".skl"), or from the source skeleton given to GetAnimation().
-    RkAnimation* GetAnimation() { return m_animation.get(); }
+    RkAnimation* GetAnimation() { return &m_animation; }
     /// Plays `name` from `startTime` seconds; with `blend`, the previous one fades out over
     /// kCrossFadeSeconds. An unknown animation is logged and changes nothing.
     void transferAnimation(const Ogre::String& name, bool blend, bool loop, float startTime);
@@ -164,6 +164,8 @@ private:
     void attachDecoration(RkEntity& entity, const Decoration& decoration);
     void detachEntity(RkEntity& entity);
     void applyLooks();
+    /// Gives the skin the detail levels of the use-LOD flag as it stands.
+    void applyLodLevel(RkEntity& entity) const;
     void updateDrawn();
     void followWorldSpaceDecorations();
     void pose();
@@ -185,7 +187,6 @@ private:
     std::set<Ogre::String> m_linkBones;
     std::set<Ogre::String> m_keptLinkBones;
     std::set<Ogre::String> m_lodBones;
-    std::unique_ptr<RkAnimation> m_animation;
 
     Ogre::ColourValue m_diffuse = Ogre::ColourValue::White;
     bool m_hasDiffuse = false;
@@ -200,6 +201,8 @@ private:
     bool m_alwaysKeep = false;
     bool m_castShadow = true;
     bool m_petShown = true;
+    // Read every frame with the flags above: kept in the model itself, next to them.
+    RkAnimation m_animation{*this};
 
     friend class RkAnimation;
 };
