@@ -177,4 +177,16 @@ void OvCharacterManager::_clearUnreferencedPlayerID() {
     }
 }
 
+void OvCharacterManager::loadSelectedEquipEffect(int id) {
+    OvCharacter* character = id < 0 ? nullptr : findChar(static_cast<unsigned int>(id));
+    OvAvatar* avatar = character ? character->getAvatar() : nullptr;
+    if (!avatar)
+        return;
+    OgreAvatar* model = avatar->getOgreAvatar();
+    if (id == m_selectedEquipEffectId && !model->isEmptyEffect())
+        return;
+    model->_createEffectsEx(static_cast<int>(character->getCharType()), /*force=*/true);
+    m_selectedEquipEffectId = id;
+}
+
 } // namespace OrvelEngine

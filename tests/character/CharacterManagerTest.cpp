@@ -84,6 +84,17 @@ TEST_F(CharacterManagerTest, ACharacterIsMadeFromItsKindWithAnAvatarNamedAfterIt
     EXPECT_EQ(manager().getCharMapSize(), 2);
 }
 
+TEST_F(CharacterManagerTest, TheSelectedEquipmentEffectIsTheLastOfACharacterWithAnAvatar) {
+    make(7, kGuard);
+    manager().loadSelectedEquipEffect(99);
+    EXPECT_EQ(manager().getSelectedEquipEffectId(), -1);
+    manager().loadSelectedEquipEffect(7);
+    EXPECT_EQ(manager().getSelectedEquipEffectId(), 7);
+    manager().destroyChar(7);
+    manager().loadSelectedEquipEffect(7);
+    EXPECT_EQ(manager().getSelectedEquipEffectId(), 7);
+}
+
 TEST_F(CharacterManagerTest, MakingAnIdTwiceLeavesTheFirstCharacterToItsCaller) {
     OvCharacter* first = make(7);
     OvCharacter* second = make(7);

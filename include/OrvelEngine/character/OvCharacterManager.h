@@ -170,6 +170,10 @@ public:
     /// Frees the slots of characters gone or whose avatar runs no effect.
     void _clearUnreferencedPlayerID();
     const std::array<int, kNearPlayerSlots>& getNearPlayers() const { return m_nearPlayers; }
+    /// Makes the equipment effects of character `id` again, unless `id` is the one selected last and its avatar
+    /// still runs effects; then `id` is the selected one. Nothing for an id without a character or avatar.
+    void loadSelectedEquipEffect(int id);
+    int getSelectedEquipEffectId() const { return m_selectedEquipEffectId; }
     int getLastNearPlayer() const { return m_lastNearPlayer; }
     int getEvictedNearPlayer() const { return m_evictedNearPlayer; }
 
@@ -230,6 +234,7 @@ private:
     std::array<int, kNearPlayerSlots> m_nearPlayers{-1, -1, -1, -1};
     int m_lastNearPlayer = -1;
     int m_evictedNearPlayer = -1;
+    int m_selectedEquipEffectId = -1;
     /// Reused by the passes and the sort, so that a frame allocates nothing.
     std::vector<std::pair<unsigned int, OvCharacter*>> m_passScratch;
     std::vector<OvCharacter*> m_sortScratch;
