@@ -30,6 +30,7 @@
 #include <OrvelEngine/shell/OvUtil.h>
 
 #include <rk/os/Text.h>
+#include <rk/render/CCameraMgr.h>
 #include <rk/render/COutlineMgr.h>
 #include <rk/render/CSceneRain.h>
 #include <rk/render/RkAvatar.h>
@@ -42,6 +43,7 @@
 #include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
+#include <OgreRay.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
 #include <OgreTechnique.h>
@@ -95,15 +97,15 @@ constexpr int kChestTemplate = 1;
 constexpr float kReach = 5.0f;
 constexpr size_t kMinColours = 64;
 constexpr int kColourQuantum = 4;
-/// Picking the ground under the mouse: how far along the ray, in what steps, and how finely the crossing is found.
-constexpr float kPickReach = 500.0f;
-constexpr float kPickStep = 1.0f;
-constexpr int kPickHalvings = 12;
 /// Radians the camera turns for a pixel of mouse movement, and units it zooms for a notch (120) of the wheel.
 constexpr float kOrbitPerPixel = 0.008f;
 constexpr float kZoomPerWheelUnit = 1.5f / 120.0f;
+constexpr float kCameraDistance = 14.0f;
 
-class WorldStage : public Stage, public OrvelEngine::SceneTaskInterface, public OrvelEngine::ILocalEnvListener {
+class WorldStage : public Stage,
+                   public OrvelEngine::SceneTaskInterface,
+                   public OrvelEngine::ILocalEnvListener,
+                   public IRkTerrainPick {
 public:
     const char* name() const override { return "world"; }
     int frames() const override { return kStageFrames; }
@@ -120,6 +122,7 @@ public:
         m_camera = m_scene->createCamera("world", /*makeDefault=*/true);
         m_camera->setFarClipDistance(500.0f);
         m_render = std::make_unique<RkRender>(m_scene->getSceneMgr(), m_camera);
+        CCameraMgr::Instance()->SetTerrain(this);
         // The weather's effects are made in this scene.
         if (OrvelEngine::OvEffectExSystem* effects = OrvelEngine::OvEffectExSystem::getSingletonPtr())
             effects->SetScene(m_scene.get());
@@ -130,7 +133,8 @@ public:
             return false;
         m_arc = std::make_unique<OrvelEngine::OvArcCamera>(m_camera);
         m_arc->setYaw(Ogre::Math::HALF_PI * 0.6f, true);
-        m_arc->setDistance(14.0f, true);
+        m_arc->setDistance(m_zoom, true);
+        m_collision.setCameraDistance(m_arc->getDistance());
         m_lookAt.updateTask(this, 0.0f);
         m_arc->update(0.0f);
         return true;
@@ -221,8 +225,14 @@ public:
             m_arc->setYaw(m_arc->getYaw() - static_cast<float>(mouse.X.rel) * kOrbitPerPixel, false);
             m_arc->setPitch(m_arc->getPitch() + static_cast<float>(mouse.Y.rel) * kOrbitPerPixel, false);
         }
-        if (mouse.Z.rel != 0)
-            m_arc->setDistance(m_arc->getDistance() - static_cast<float>(mouse.Z.rel) * kZoomPerWheelUnit, false);
+        if (mouse.Z.rel != 0) {
+            // The camera keeps out of the ground and the houses: it is told the distance it keeps when it can.
+            float nearest = 0.0f;
+            float farthest = 0.0f;
+            m_arc->getDistanceRange(nearest, farthest);
+            m_zoom = std::clamp(m_zoom - static_cast<float>(mouse.Z.rel) * kZoomPerWheelUnit, nearest, farthest);
+            m_collision.setCameraDistance(m_zoom);
+        }
     }
 
     void leave(VillageHost&) override {
@@ -235,6 +245,7 @@ public:
         m_route.reset();
         m_arc.reset();
         // The renderer's rain hangs in the scene: it leaves before the scene goes.
+        CCameraMgr::Instance()->SetTerrain(nullptr);
         m_render->SetSceneManager(nullptr);
         m_scene.reset();
         m_render.reset();
@@ -247,6 +258,12 @@ public:
     OrvelEngine::OvArcCamera* getArcCamera() override { return m_arc.get(); }
     OvCharacter* getControlledCharacter() override { return m_player; }
     OrvelEngine::OvAudioDevice* getAudioDevice() override { return m_audio; }
+
+    // The ground the renderer's camera picks and keeps out of.
+    bool getTerrainHeightAt(float x, float z, float& height) const override {
+        height = m_scene->getTerrainHeight(x, z, /*exact=*/true);
+        return true;
+    }
 
     // What the region's environment does to the scene.
     void onLayerFog(Ogre::ColourValue& colour, float& value1, float& value2) override {
@@ -428,29 +445,16 @@ private:
         return 0;
     }
 
-    /// Where the ray through a pixel of the window first meets the ground; false when it meets none within reach.
+    /// Where the ray through a pixel of the window first meets the ground; false when it meets none.
     bool pickGround(int x, int y, Ogre::Vector3& point) const {
         Ogre::Vector3 origin = m_camera->getDerivedPosition();
         Ogre::Vector3 direction = Ogre::Vector3::ZERO;
         OrvelEngine::OvUtil_getPickRay(m_camera, x, y, origin, direction);
-        if (direction == Ogre::Vector3::ZERO)
+        const Ogre::Ray ray(origin, direction);
+        float distance = CCameraMgr::kNoHitDistance;
+        if (direction == Ogre::Vector3::ZERO || !CCameraMgr::Instance()->GetTerrainPickByRay(ray, distance))
             return false;
-        const auto below = [&](float along) {
-            const Ogre::Vector3 at = origin + direction * along;
-            return at.y <= m_scene->getTerrainHeight(at.x, at.z, /*exact=*/true);
-        };
-        float along = 0.0f;
-        while (!below(along)) {
-            along += kPickStep;
-            if (along > kPickReach)
-                return false;
-        }
-        float above = std::max(0.0f, along - kPickStep);
-        for (int halving = 0; halving < kPickHalvings; ++halving) {
-            const float middle = 0.5f * (above + along);
-            (below(middle) ? along : above) = middle;
-        }
-        const Ogre::Vector3 hit = origin + direction * along;
+        const Ogre::Vector3 hit = ray.getPoint(distance);
         point = onGround(hit.x, hit.z);
         return true;
     }
@@ -470,6 +474,8 @@ private:
         points.push_front(from);
         m_route->setNewDirction(from, target, kRouteColour);
         m_route->setNewRoute(points);
+        Ogre::LogManager::getSingleton().logMessage("village: walks to " + Ogre::StringConverter::toString(target) +
+                                                    " by " + std::to_string(m_waypoints.size()) + " points");
     }
 
     void walk() {
@@ -499,6 +505,7 @@ private:
     std::size_t m_next = 0;
     bool m_started = false;
     bool m_orbiting = false;
+    float m_zoom = kCameraDistance;
     OvCharacter* m_player = nullptr;
     int m_firstMarkers = 0;
     int m_fewestMarkers = 0;
