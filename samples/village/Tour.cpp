@@ -112,9 +112,15 @@ int runLive(VillageHost& host, const std::string& stageName) {
             stage->update(seconds);
         };
         host.onKey = [&](OIS::KeyCode key) { return stage->keyPressed(key); };
+        host.onMouseMoved = [&](const OIS::MouseState& mouse) { stage->mouseMoved(mouse); };
+        host.onMouseButton = [&](const OIS::MouseState& mouse, OIS::MouseButtonID button, bool pressed) {
+            stage->mouseButton(mouse, button, pressed);
+        };
         host.run();
         host.onFrame = nullptr;
         host.onKey = nullptr;
+        host.onMouseMoved = nullptr;
+        host.onMouseButton = nullptr;
         stage->leave(host);
         return 0;
     }

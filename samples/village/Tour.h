@@ -2,6 +2,7 @@
 // The tour: scripted stages played at a fixed time step, each checked and photographed.
 
 #include <OISKeyboard.h>
+#include <OISMouse.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -42,6 +43,10 @@ public:
     virtual void steer(OIS::Keyboard& /*keyboard*/) {}
     /// Played live, a key pressed; true when the stage takes it (Escape then does not close the window).
     virtual bool keyPressed(OIS::KeyCode /*key*/) { return false; }
+    /// Played live, the mouse moved or turned its wheel; `mouse` holds its position in the window's pixels.
+    virtual void mouseMoved(const OIS::MouseState& /*mouse*/) {}
+    /// Played live, a mouse button pressed (true) or released (false).
+    virtual void mouseButton(const OIS::MouseState& /*mouse*/, OIS::MouseButtonID /*button*/, bool /*pressed*/) {}
     /// Judges the stage from its picture. False, with the reason in `why`, on a failure.
     virtual bool check(const Picture& picture, std::string& why) = 0;
     /// Removes what enter made.

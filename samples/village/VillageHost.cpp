@@ -102,10 +102,24 @@ bool VillageHost::keyPressed(const OIS::KeyEvent& event) {
     return true;
 }
 
+bool VillageHost::mouseMoved(const OIS::MouseEvent& event) {
+    if (onMouseMoved)
+        onMouseMoved(event.state);
+    return true;
+}
+
 bool VillageHost::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID id) {
+    if (onMouseButton)
+        onMouseButton(event.state, id, /*pressed=*/true);
     Ogre::LogManager::getSingleton().logMessage("village: button " + std::to_string(id) + " at " +
                                                 std::to_string(event.state.X.abs) + "," +
                                                 std::to_string(event.state.Y.abs));
+    return true;
+}
+
+bool VillageHost::mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID id) {
+    if (onMouseButton)
+        onMouseButton(event.state, id, /*pressed=*/false);
     return true;
 }
 

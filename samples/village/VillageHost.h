@@ -23,13 +23,18 @@ public:
     std::function<void(float)> onFrame;
     /// Asked first of every key pressed; true takes the key.
     std::function<bool(OIS::KeyCode)> onKey;
+    /// Told of every move of the mouse (its wheel too), and of every button pressed (true) or released (false).
+    std::function<void(const OIS::MouseState&)> onMouseMoved;
+    std::function<void(const OIS::MouseState&, OIS::MouseButtonID, bool)> onMouseButton;
     std::function<void()> onRendered;
 
     bool onFrameStarted(float timeSinceLastFrame) override;
     bool onFrameRenderingQueued(float timeSinceLastFrame) override;
     bool onFrameEnded(float timeSinceLastFrame) override;
     bool keyPressed(const OIS::KeyEvent& event) override;
+    bool mouseMoved(const OIS::MouseEvent& event) override;
     bool mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID id) override;
+    bool mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID id) override;
     /// Loads the scripts and resources of the locations set up from the resource file.
     bool onInitialized() override;
     /// Reads the village's appearance, motion, character and equipment tables. False, with the reason in `why`,

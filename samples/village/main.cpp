@@ -1,6 +1,7 @@
 // The village sample: `village` opens the village in a window, where the player walks with the keys (W, A, S, D or
 // the arrows); `village --stage NAME` plays another stage of the tour there (`cutscene`: C plays the cut-scene, Escape
-// leaves it); `village --tour DIR` plays the tour.
+// leaves it; `world`: a click on the ground walks there, the right button held orbits the camera and the wheel zooms
+// it); `village --tour DIR` plays the tour.
 #include "Tour.h"
 #include "VillageHost.h"
 

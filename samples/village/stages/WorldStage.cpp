@@ -1,7 +1,8 @@
 // Stage "world": the player walks the road through the village along a found path whose arrows lie on the ground
 // and go as the player passes them; the orbit camera follows, keeps out of the hills and fades the houses that stand
-// in its way; at the end of the road a region of cold light with the sound of rain takes the player in, and a chest
-// on the road is picked as the player reaches it, outlined and opened.
+// in its way; at the end of the road a region of cold light, fog and rain with its sound takes the player in, and a
+// chest on the road is picked as the player reaches it, outlined and opened. Played in the window, a click on the
+// ground walks the player there, and the mouse orbits (right button held) and zooms (wheel) the camera.
 #include "Tour.h"
 #include "VillageHost.h"
 
@@ -13,31 +14,41 @@
 #include <OrvelEngine/character/OvCharacter.h>
 #include <OrvelEngine/character/OvCharacterManager.h>
 #include <OrvelEngine/character/OvCharacterMotionManager.h>
+#include <OrvelEngine/effect/OvEffectExSystem.h>
 #include <OrvelEngine/scene/OvScene.h>
 #include <OrvelEngine/scene/camera/OvArcCamera.h>
 #include <OrvelEngine/scene/dynamic/DynamicObjectManager.h>
+#include <OrvelEngine/scene/environment/ILocalEnvListener.h>
 #include <OrvelEngine/scene/environment/OvLocalEnvironment.h>
+#include <OrvelEngine/scene/environment/OvWeatherSys.h>
 #include <OrvelEngine/scene/group/OvGroup.h>
 #include <OrvelEngine/scene/navigation/OvAstar.h>
 #include <OrvelEngine/scene/navigation/OvRouteMarker.h>
 #include <OrvelEngine/scene/navigation/TerrainPathManager.h>
 #include <OrvelEngine/scene/object/OvLogicObj.h>
 #include <OrvelEngine/scene/task/SceneTask.h>
+#include <OrvelEngine/shell/OvUtil.h>
 
 #include <rk/os/Text.h>
+#include <rk/render/CCameraMgr.h>
 #include <rk/render/COutlineMgr.h>
+#include <rk/render/CSceneRain.h>
 #include <rk/render/RkAvatar.h>
 #include <rk/render/RkRender.h>
 #include <rk/terrain/OvTerrainSceneManager.h>
 
 #include <OgreCamera.h>
 #include <OgreLight.h>
+#include <OgreLogManager.h>
 #include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
+#include <OgreRay.h>
 #include <OgreSceneNode.h>
+#include <OgreStringConverter.h>
 #include <OgreTechnique.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -57,6 +68,7 @@ constexpr int kStageFrames = 120;
 const Ogre::Vector3 kRoadWest(190.0f, 0.0f, 280.0f);
 const Ogre::Vector3 kRoadEast(310.0f, 0.0f, 280.0f);
 constexpr float kMarkerSpacing = 3.0f;
+const Ogre::ColourValue kRouteColour(1.0f, 0.85f, 0.2f);
 constexpr unsigned int kPlayerId = 1;
 constexpr unsigned int kPlayerKind = 1002;
 constexpr unsigned int kIdleMotion = 1;
@@ -69,6 +81,13 @@ constexpr int kPathSteps = 20000;
 const Ogre::Vector3 kRegionLow(225.0f, -50.0f, 260.0f);
 const Ogre::Vector3 kRegionHigh(290.0f, 150.0f, 300.0f);
 const Ogre::ColourValue kVillageAmbient(0.6f, 0.58f, 0.55f);
+const Ogre::ColourValue kVillageSun(0.75f, 0.72f, 0.66f);
+/// The region's fog. The village reads a global fog's first value as the density of an exponential fog (0: none)
+/// and has no use for the other three. Fog values move a tenth of their target a second, so a few seconds inside
+/// already veil the hills.
+const char* const kRegionFog = "150 160 175 0.05 0 0 0";
+const Ogre::ColourValue kFogColour(150.0f / 255.0f, 160.0f / 255.0f, 175.0f / 255.0f);
+constexpr float kMinFogDensity = 0.005f;
 /// The light inside moves a tenth a second towards the region's: after a second inside it has visibly cooled.
 constexpr float kMinCooling = 0.05f;
 /// The chest stands on the road before the end of the walk; the player opens it from this near.
@@ -78,8 +97,15 @@ constexpr int kChestTemplate = 1;
 constexpr float kReach = 5.0f;
 constexpr size_t kMinColours = 64;
 constexpr int kColourQuantum = 4;
+/// Radians the camera turns for a pixel of mouse movement, and units it zooms for a notch (120) of the wheel.
+constexpr float kOrbitPerPixel = 0.008f;
+constexpr float kZoomPerWheelUnit = 1.5f / 120.0f;
+constexpr float kCameraDistance = 14.0f;
 
-class WorldStage : public Stage, public OrvelEngine::SceneTaskInterface {
+class WorldStage : public Stage,
+                   public OrvelEngine::SceneTaskInterface,
+                   public OrvelEngine::ILocalEnvListener,
+                   public IRkTerrainPick {
 public:
     const char* name() const override { return "world"; }
     int frames() const override { return kStageFrames; }
@@ -96,6 +122,10 @@ public:
         m_camera = m_scene->createCamera("world", /*makeDefault=*/true);
         m_camera->setFarClipDistance(500.0f);
         m_render = std::make_unique<RkRender>(m_scene->getSceneMgr(), m_camera);
+        CCameraMgr::Instance()->SetTerrain(this);
+        // The weather's effects are made in this scene.
+        if (OrvelEngine::OvEffectExSystem* effects = OrvelEngine::OvEffectExSystem::getSingletonPtr())
+            effects->SetScene(m_scene.get());
         light();
         placeHouses();
         placeRegion();
@@ -103,7 +133,8 @@ public:
             return false;
         m_arc = std::make_unique<OrvelEngine::OvArcCamera>(m_camera);
         m_arc->setYaw(Ogre::Math::HALF_PI * 0.6f, true);
-        m_arc->setDistance(14.0f, true);
+        m_arc->setDistance(m_zoom, true);
+        m_collision.setCameraDistance(m_arc->getDistance());
         m_lookAt.updateTask(this, 0.0f);
         m_arc->update(0.0f);
         return true;
@@ -119,7 +150,10 @@ public:
         m_route->update(m_player->getPosition());
         openChestWithinReach();
         m_fewestMarkers = std::min(m_fewestMarkers, markersLeft());
-        m_environment.updateTask(this, step);
+        m_scene->getLocalEnvironment()->update(m_player->getPosition(), step, this);
+        m_scene->getWeatherSys()->update(step, m_player->getPosition(), m_camera->getDerivedPosition());
+        if (OrvelEngine::OvEffectExSystem* effects = OrvelEngine::OvEffectExSystem::getSingletonPtr())
+            effects->Update(step);
         m_lookAt.updateTask(this, step);
         m_collision.updateTask(this, step);
         m_arc->update(step);
@@ -163,7 +197,42 @@ public:
             why = "the region's cold light did not take the player in";
             return false;
         }
+        const Ogre::SceneManager& manager = *m_scene->getSceneMgr();
+        if (manager.getFogMode() != Ogre::FOG_EXP || manager.getFogDensity() < kMinFogDensity) {
+            why = "the region's fog did not come";
+            return false;
+        }
+        const std::list<Ogre::String> weathers = m_scene->getWeatherSys()->getActivedWeatherTypeList();
+        if (std::find(weathers.begin(), weathers.end(), OrvelEngine::OvWeatherSys::RAIN_TYPE_NAME) == weathers.end() ||
+            !CSceneRain::Instance() || !CSceneRain::Instance()->IsActive()) {
+            why = "the region's rain did not fall";
+            return false;
+        }
         return true;
+    }
+
+    // In the window: the left button walks to the ground clicked; the right one, held, orbits; the wheel zooms.
+    void mouseButton(const OIS::MouseState& mouse, OIS::MouseButtonID button, bool pressed) override {
+        if (button == OIS::MB_Right)
+            m_orbiting = pressed;
+        Ogre::Vector3 target;
+        if (button == OIS::MB_Left && pressed && pickGround(mouse.X.abs, mouse.Y.abs, target))
+            walkTo(target);
+    }
+
+    void mouseMoved(const OIS::MouseState& mouse) override {
+        if (m_orbiting && (mouse.X.rel != 0 || mouse.Y.rel != 0)) {
+            m_arc->setYaw(m_arc->getYaw() - static_cast<float>(mouse.X.rel) * kOrbitPerPixel, false);
+            m_arc->setPitch(m_arc->getPitch() + static_cast<float>(mouse.Y.rel) * kOrbitPerPixel, false);
+        }
+        if (mouse.Z.rel != 0) {
+            // The camera keeps out of the ground and the houses: it is told the distance it keeps when it can.
+            float nearest = 0.0f;
+            float farthest = 0.0f;
+            m_arc->getDistanceRange(nearest, farthest);
+            m_zoom = std::clamp(m_zoom - static_cast<float>(mouse.Z.rel) * kZoomPerWheelUnit, nearest, farthest);
+            m_collision.setCameraDistance(m_zoom);
+        }
     }
 
     void leave(VillageHost&) override {
@@ -171,8 +240,13 @@ public:
         characters.destroyAllChars();
         characters.setScene(nullptr);
         m_props.destroyAllDynamicObjects();
+        if (OrvelEngine::OvEffectExSystem* effects = OrvelEngine::OvEffectExSystem::getSingletonPtr())
+            effects->SetScene(nullptr);
         m_route.reset();
         m_arc.reset();
+        // The renderer's rain hangs in the scene: it leaves before the scene goes.
+        CCameraMgr::Instance()->SetTerrain(nullptr);
+        m_render->SetSceneManager(nullptr);
         m_scene.reset();
         m_render.reset();
     }
@@ -185,6 +259,30 @@ public:
     OvCharacter* getControlledCharacter() override { return m_player; }
     OrvelEngine::OvAudioDevice* getAudioDevice() override { return m_audio; }
 
+    // The ground the renderer's camera picks and keeps out of.
+    bool getTerrainHeightAt(float x, float z, float& height) const override {
+        height = m_scene->getTerrainHeight(x, z, /*exact=*/true);
+        return true;
+    }
+
+    // What the region's environment does to the scene.
+    void onLayerFog(Ogre::ColourValue& colour, float& value1, float& value2) override {
+        if (auto* terrain = dynamic_cast<Ogre::OvTerrainSceneManager*>(m_scene->getSceneMgr()))
+            terrain->setLayerFog(colour, value1, value2);
+    }
+    void onGlobalFog(Ogre::ColourValue& colour, float& density, float&, float&, float&) override {
+        m_scene->getSceneMgr()->setFog(density > 0.0f ? Ogre::FOG_EXP : Ogre::FOG_NONE, colour, density);
+    }
+    void onAmbientLight(Ogre::ColourValue& colour) override { m_scene->getSceneMgr()->setAmbientLight(colour); }
+    void onLightColour2(Ogre::ColourValue& colour) override { m_sun->setDiffuseColour(colour); }
+
+    // The village's environment sends no notices, and its terrain is lit by the ambient light and the sun alone.
+    void onEnvironmentNotice() override {}
+    void onLightColour3(Ogre::ColourValue&) override {}
+    void onLightColour4(Ogre::ColourValue&) override {}
+    void onLightColour5(Ogre::ColourValue&) override {}
+    void onLightColour6(Ogre::ColourValue&) override {}
+
 private:
     Ogre::Vector3 onGround(float x, float z) const {
         return Ogre::Vector3(x, m_scene->getTerrainHeight(x, z, /*exact=*/false), z);
@@ -194,13 +292,16 @@ private:
         Ogre::SceneManager* manager = m_scene->getSceneMgr();
         const Ogre::ColourValue ambient = kVillageAmbient;
         manager->setAmbientLight(ambient);
-        Ogre::Light* sun = manager->createLight("world sun");
-        sun->setType(Ogre::Light::LT_DIRECTIONAL);
-        sun->setDirection(Ogre::Vector3(-0.4f, -1.0f, -0.5f).normalisedCopy());
-        sun->setDiffuseColour(Ogre::ColourValue(0.75f, 0.72f, 0.66f));
-        m_scene->getLocalEnvironment()->setOriginalLight(
-            OrvelEngine::OvLocalEnvironment::kNoLight, ambient, Ogre::ColourValue::White, Ogre::ColourValue::White,
-            Ogre::ColourValue::Black, Ogre::ColourValue::Black, Ogre::ColourValue::Black);
+        m_sun = manager->createLight("world sun");
+        m_sun->setType(Ogre::Light::LT_DIRECTIONAL);
+        m_sun->setDirection(Ogre::Vector3(-0.4f, -1.0f, -0.5f).normalisedCopy());
+        m_sun->setDiffuseColour(kVillageSun);
+        OrvelEngine::OvLocalEnvironment& environment = *m_scene->getLocalEnvironment();
+        environment.setOriginalLight(OrvelEngine::OvLocalEnvironment::kNoLight, ambient, kVillageSun,
+                                     Ogre::ColourValue::White, Ogre::ColourValue::Black, Ogre::ColourValue::Black,
+                                     Ogre::ColourValue::Black);
+        // Clear air outside the region, in the colour of its fog, so that only the density has to change.
+        environment.setOriginalGlobalFog(kFogColour, 0.0f, 0.0f, 0.0f, 0.0f);
     }
 
     void placeHouses() {
@@ -217,16 +318,22 @@ private:
         }
     }
 
-    /// A logic object as a level designer places one: cold light and rain over the east end of the road.
+    /// Logic objects as a level designer places them: cold light, fog and rain with its sound over the east end of
+    /// the road.
     void placeRegion() {
-        OrvelEngine::OvLogicObj* light = m_scene->createLogicObj("world cold light", "");
-        light->setLogicTypeName(rk::os::toGbk("局部光照"));
-        light->setLogicParameterString("40 60 110 180 190 220");
-        light->setPickAABB(Ogre::AxisAlignedBox(kRegionLow, kRegionHigh));
-        OrvelEngine::OvLogicObj* rain = m_scene->createLogicObj("world rain sound", "");
-        rain->setLogicTypeName(rk::os::toGbk("局部音效"));
-        rain->setLogicParameterString("sounds/rain_loop.ogg 1 0");
-        rain->setPickAABB(Ogre::AxisAlignedBox(kRegionLow, kRegionHigh));
+        const std::pair<const char*, std::string> regions[] = {
+            {"局部光照", "40 60 110 180 190 220"},
+            {"局部全局雾", kRegionFog},
+            {"局部天气", OrvelEngine::OvWeatherSys::RAIN_TYPE_NAME},
+            {"局部音效", "sounds/rain_loop.ogg 1 0"},
+        };
+        int index = 0;
+        for (const auto& [type, values] : regions) {
+            OrvelEngine::OvLogicObj* region = m_scene->createLogicObj("world region " + std::to_string(index++), "");
+            region->setLogicTypeName(rk::os::toGbk(type));
+            region->setLogicParameterString(values);
+            region->setPickAABB(Ogre::AxisAlignedBox(kRegionLow, kRegionHigh));
+        }
         OrvelEngine::OvLocalEnvironment& environment = *m_scene->getLocalEnvironment();
         try {
             environment.importFromScene(m_scene.get());
@@ -274,7 +381,7 @@ private:
             m_scene.get(), kMarkerMaterial, m_scene->getRootNode()->createChildSceneNode(), kMarkerSpacing);
         std::list<Ogre::Vector3> points(m_waypoints.begin(), m_waypoints.end());
         points.push_front(kRoadWest);
-        m_route->setNewDirction(kRoadWest, kRoadEast, Ogre::ColourValue(1.0f, 0.85f, 0.2f));
+        m_route->setNewDirction(kRoadWest, kRoadEast, kRouteColour);
         m_route->setNewRoute(points);
         m_firstMarkers = markersLeft();
         m_fewestMarkers = m_firstMarkers;
@@ -338,21 +445,57 @@ private:
         return 0;
     }
 
+    /// Where the ray through a pixel of the window first meets the ground; false when it meets none.
+    bool pickGround(int x, int y, Ogre::Vector3& point) const {
+        Ogre::Vector3 origin = m_camera->getDerivedPosition();
+        Ogre::Vector3 direction = Ogre::Vector3::ZERO;
+        OrvelEngine::OvUtil_getPickRay(m_camera, x, y, origin, direction);
+        const Ogre::Ray ray(origin, direction);
+        float distance = CCameraMgr::kNoHitDistance;
+        if (direction == Ogre::Vector3::ZERO || !CCameraMgr::Instance()->GetTerrainPickByRay(ray, distance))
+            return false;
+        const Ogre::Vector3 hit = ray.getPoint(distance);
+        point = onGround(hit.x, hit.z);
+        return true;
+    }
+
+    /// Finds a path from the player to `target` and walks it, with its markers; a place no path reaches is logged.
+    void walkTo(const Ogre::Vector3& target) {
+        const Ogre::Vector3 from = m_player->getPosition();
+        if (!m_paths.findPath(from, target, kPathSteps, /*tryStraight=*/true) || m_paths.getPath().empty()) {
+            Ogre::LogManager::getSingleton().logMessage("village: no path to " +
+                                                        Ogre::StringConverter::toString(target));
+            return;
+        }
+        m_waypoints.assign(m_paths.getPath().begin(), m_paths.getPath().end());
+        m_next = 0;
+        m_started = false;
+        std::list<Ogre::Vector3> points(m_waypoints.begin(), m_waypoints.end());
+        points.push_front(from);
+        m_route->setNewDirction(from, target, kRouteColour);
+        m_route->setNewRoute(points);
+        Ogre::LogManager::getSingleton().logMessage("village: walks to " + Ogre::StringConverter::toString(target) +
+                                                    " by " + std::to_string(m_waypoints.size()) + " points");
+    }
+
     void walk() {
         if (m_next >= m_waypoints.size()) {
-            if (m_player->getMotionId() == static_cast<int>(kWalkMotion))
+            if (m_player->getMotionId() == static_cast<int>(kWalkMotion) && m_player->isArrived())
                 m_player->setMotion(kIdleMotion, /*loop=*/true, false, false, false);
             return;
         }
         if (m_started && !m_player->isArrived())
             return;
         m_started = true;
+        if (m_player->getMotionId() != static_cast<int>(kWalkMotion))
+            m_player->setMotion(kWalkMotion, /*loop=*/true, false, false, false);
         const Ogre::Vector3& to = m_waypoints[m_next++];
         m_player->moveTo(onGround(to.x, to.z), false);
     }
 
     std::unique_ptr<OvScene> m_scene;
     Ogre::Camera* m_camera = nullptr;
+    Ogre::Light* m_sun = nullptr;
     OrvelEngine::OvAudioDevice* m_audio = nullptr;
     std::unique_ptr<RkRender> m_render;
     std::unique_ptr<OrvelEngine::OvArcCamera> m_arc;
@@ -361,11 +504,12 @@ private:
     std::vector<Ogre::Vector3> m_waypoints;
     std::size_t m_next = 0;
     bool m_started = false;
+    bool m_orbiting = false;
+    float m_zoom = kCameraDistance;
     OvCharacter* m_player = nullptr;
     int m_firstMarkers = 0;
     int m_fewestMarkers = 0;
     OrvelEngine::DynamicObjectManager m_props;
-    OrvelEngine::LocalEnvironmentCtrl m_environment;
     OrvelEngine::CameraLookAtCtrl m_lookAt;
     OrvelEngine::CameraCollisionCtrl m_collision;
     OrvelEngine::ObjectTransparentCtrl m_fading;
