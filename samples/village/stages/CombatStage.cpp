@@ -106,7 +106,7 @@ public:
         if (!findPond(why) || !makeVillagers(why))
             return false;
         const Ogre::Vector3 middle = (m_fighter->getPosition() + m_target->getPosition()) * 0.5f;
-        m_camera->setPosition(middle + Ogre::Vector3(0.0f, 2.5f, 8.0f));
+        m_camera->setPosition(middle + Ogre::Vector3(0.0f, 3.5f, 10.0f));
         m_camera->lookAt(middle + Ogre::Vector3(0.0f, 1.0f, 0.0f));
         return true;
     }
@@ -244,7 +244,7 @@ private:
 
     bool makeVillagers(std::string& why) {
         m_fighter = makeVillager(kFighterId, kFighterKind, onGround(m_pond.x - 3.0f, m_pond.z + 6.0f), why);
-        m_target = makeVillager(kTargetId, kTargetKind, onGround(m_pond.x + 3.5f, m_pond.z + 5.0f), why);
+        m_target = makeVillager(kTargetId, kTargetKind, onGround(m_pond.x + 2.0f, m_pond.z + 6.5f), why);
         m_wader = makeVillager(kWaderId, kWaderKind, m_pond, why);
         if (!m_fighter || !m_target || !m_wader)
             return false;
@@ -271,8 +271,8 @@ private:
         m_fighter->faceTo(m_target->getPosition(), /*immediate=*/true);
         m_fighter->setMotion(kSwingMotion, /*loop=*/true, false, false, false);
         m_target->setMotion(kWalkMotion, /*loop=*/true, false, false, false);
-        m_target->setMoveSpeed(1.5f);
-        m_target->moveTo(onGround(m_pond.x + 3.5f, m_pond.z + 10.0f), false);
+        m_target->setMoveSpeed(0.8f);
+        m_target->moveTo(onGround(m_pond.x + 4.0f, m_pond.z + 6.5f), false);
         m_wader->setMotion(kIdleMotion, /*loop=*/true, false, false, false);
         m_wader->faceTo(m_fighter->getPosition(), /*immediate=*/true);
         // Rings round the wader: the move effect while it splashes, the stand effect once it stands.
