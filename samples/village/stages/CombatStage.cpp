@@ -70,6 +70,8 @@ constexpr float kEmberSpeed = 8.0f;
 /// Frames of the stage at which the host casts.
 constexpr int kBoltFrame = 36;
 constexpr int kEmberFrame = 50;
+/// A second picture while the bolt flies.
+constexpr int kFlightPictureFrame = 44;
 constexpr size_t kMinColours = 64;
 constexpr int kColourQuantum = 4;
 
@@ -136,6 +138,8 @@ public:
         effects.Update(step);
         countFollowUps();
         m_ripple.Update(m_scene->getWaterHeight(m_wader->getPosition().x, m_wader->getPosition().z), m_rippleScale);
+        if (m_frame == kFlightPictureFrame)
+            requestPicture("combat-flight");
         m_shook = m_shook || (CCameraShakeMgr::Instance() && CCameraShakeMgr::Instance()->IsShaking());
         m_render->SetRolePosition(m_fighter->getPosition());
         m_render->Update(step);
@@ -276,7 +280,11 @@ private:
         m_wader->setMotion(kIdleMotion, /*loop=*/true, false, false, false);
         m_wader->faceTo(m_fighter->getPosition(), /*immediate=*/true);
         // Rings round the wader: the move effect while it splashes, the stand effect once it stands.
-        m_ripple.Init(m_wader->getMoveControlNode(), kRippleMove, kRippleStand);
+        // The ripple sets its effect's height itself, so it hangs on a node at the water's foot, not on the
+        // wader's own node, which already stands at the ground's height.
+        Ogre::SceneNode* rings = m_scene->getRootNode()->createChildSceneNode(
+            Ogre::Vector3(m_wader->getPosition().x, 0.0f, m_wader->getPosition().z));
+        m_ripple.Init(rings, kRippleMove, kRippleStand);
         m_ripple.SetEnable(true);
         m_ripple.SetSlpashing(true);
         m_ripple.SetSlpashing(false);
