@@ -86,7 +86,8 @@ bool VillageHost::loadCharacterTables(std::string& why) {
     auto& characters = OrvelEngine::OvCharacterManager::getSingleton();
     if (!looks.loadXMLFile("AvatarAppearances.xml") || !motions.loadXMLFile("AvatarMotions.xml") ||
         !motions.loadXMLFile_Event("AvatarMotionEvent.xml") || !characters.loadXMLFile("Characters.xml") ||
-        !characters.loadXMLFile_Weapon("Equipments.xml") || !characters.loadXMLFile_WeaponMotion("WeaponMotions.xml")) {
+        !characters.loadXMLFile_Weapon("Equipments.xml") || !characters.loadXMLFile_WeaponMotion("WeaponMotions.xml") ||
+        !characters.loadXMLFile_Slash("Slashes.xml")) {
         why = "the character tables did not load";
         return false;
     }

@@ -37,8 +37,8 @@ public:
     bool mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID id) override;
     /// Loads the scripts and resources of the locations set up from the resource file.
     bool onInitialized() override;
-    /// Reads the village's appearance, motion, character and equipment tables. False, with the reason in `why`,
-    /// when one does not load.
+    /// Reads the village's appearance, motion, character, equipment and weapon-trail tables. False, with the reason in
+    /// `why`, when one does not load.
     bool loadCharacterTables(std::string& why);
 
 private:

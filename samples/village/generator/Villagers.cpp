@@ -106,6 +106,10 @@ const AnimationSpec kAnimations[] = {
      1.5f,
      {{RightUpperArm, {-20, -70, -50, -70, -20}}, {RightForearm, {-30, -60, -40, -60, -30}}, {Head, {0, 8, 0, 8, 0}}},
      0.0f},
+    {"attack",
+     1.0f,
+     {{RightUpperArm, {-20, -160, 40, 10, -20}}, {RightForearm, {-10, -30, -5, -10, -10}}, {Spine, {0, -8, 12, 4, 0}}},
+     0.0f},
 };
 
 Ogre::SkeletonPtr makeSkeleton() {
