@@ -354,4 +354,30 @@ TEST_F(ScenarioCastTest, OneShotEffectsStartOnTheirFramesAndGoWithTheCutScene) {
     EXPECT_EQ(effects().GetCharacterEffectCount(), before);
 }
 
+TEST_F(ScenarioCastTest, SkillEffectsFollowTheActorsThatStandInForTheirCharacters) {
+    effectContent.write("efx.xml", R"(<Efxs><Efx Id="5" File="spark.efx2"/>
+        <Efx Id="6" File="spark.efx2" Follow="1" TargetBind="1"/></Efxs>)");
+    ASSERT_TRUE(effects().LoadXMLFile("efx.xml"));
+    OvCharacter* caster = make(1);
+    OvCharacter* struck = make(2);
+    caster->setPosition(Ogre::Vector3(30, 0, 30), /*stop=*/true);
+    struck->setPosition(Ogre::Vector3(40, 0, 40), /*stop=*/true);
+    OvScenario* scenario = enter(R"(<Scenario CanEsc="0"><Actors>
+        <Actor Id="1" AvatarId="1001"/><Actor Id="2" AvatarId="1001"/>
+    </Actors><TimeLine><KeyFrame Val="60"/></TimeLine></Scenario>)");
+    ASSERT_NE(scenario->getActor(2), nullptr);
+    OvCharacter* standIn = scenario->getActor(2)->character.get();
+    standIn->setPosition(Ogre::Vector3(-5, 0, 8), /*stop=*/true);
+
+    // While the cut-scene plays, the effect on the struck character follows the actor that carries its id.
+    OvCharacterEffect* effect =
+        effects().CreateCharacterEffect(6u, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO,
+                                        /*attached=*/false, caster, struck, false, 0.0f, scene.get(), false);
+    ASSERT_NE(effect, nullptr);
+    effects().Update(kFrame);
+    const Ogre::Vector3 followed = effect->GetEffectObject()->GetEffectNode()->GetWorldPosition();
+    EXPECT_TRUE(followed.positionEquals(standIn->getMoveControlNode()->_getDerivedPosition(), 0.01f));
+    EXPECT_GT(followed.distance(struck->getMoveControlNode()->_getDerivedPosition()), 10.0f);
+}
+
 } // namespace
