@@ -24,6 +24,12 @@ struct Picture {
     const std::uint8_t* pixel(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
     /// The number of distinct colours, counting each channel in steps of `quantum`.
     size_t countColours(int quantum) const;
+    /// Whether something was drawn: at least `minColours` distinct colours in steps of kColourQuantum, where an
+    /// empty or failed view is nearly uniform.
+    bool looksDrawn(size_t minColours = kMinDrawnColours) const { return countColours(kColourQuantum) >= minColours; }
+
+    static constexpr int kColourQuantum = 4;
+    static constexpr size_t kMinDrawnColours = 64;
 };
 
 /// One stage of the tour. Each stage lives in a file of its own under stages/ and registers itself.

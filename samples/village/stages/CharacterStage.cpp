@@ -64,8 +64,6 @@ constexpr int kDressFrame = 10;
 constexpr float kSteerReach = 1.0f;
 /// How long the villagers' files may take to load before the stage gives up.
 constexpr int kLoadPasses = 2000;
-constexpr size_t kMinColours = 64;
-constexpr int kColourQuantum = 4;
 /// A walker counts as facing its way when its front is within about 25 degrees of it.
 constexpr float kMinFacing = 0.9f;
 /// A walking leg bends at least this much away from the binding pose.
@@ -149,7 +147,7 @@ public:
     }
 
     bool check(const Picture& picture, std::string& why) override {
-        if (picture.countColours(kColourQuantum) < kMinColours) {
+        if (!picture.looksDrawn()) {
             why = "the scene is not drawn: the picture is nearly uniform";
             return false;
         }

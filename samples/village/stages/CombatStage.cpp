@@ -72,8 +72,6 @@ constexpr int kBoltFrame = 36;
 constexpr int kEmberFrame = 50;
 /// A second picture while the bolt flies.
 constexpr int kFlightPictureFrame = 44;
-constexpr size_t kMinColours = 64;
-constexpr int kColourQuantum = 4;
 
 class CombatStage : public Stage, public OrvelEngine::OvEffectCallback, public OrvelEngine::OvRenderEngineNotifier {
 public:
@@ -146,7 +144,7 @@ public:
     }
 
     bool check(const Picture& picture, std::string& why) override {
-        if (picture.countColours(kColourQuantum) < kMinColours) {
+        if (!picture.looksDrawn()) {
             why = "the scene is not drawn: the picture is nearly uniform";
             return false;
         }

@@ -34,7 +34,6 @@ namespace {
 /// shining, the tip up.
 constexpr int kPictureFrame = 106;
 constexpr size_t kMinColours = 48;
-constexpr int kColourQuantum = 4;
 constexpr unsigned int kStagePropId = 1;
 constexpr unsigned int kTraveller = 1;
 constexpr unsigned int kElder = 2;
@@ -86,7 +85,7 @@ public:
     }
 
     bool check(const Picture& picture, std::string& why) override {
-        if (picture.countColours(kColourQuantum) < kMinColours)
+        if (!picture.looksDrawn(kMinColours))
             return fail(why, "the cut-scene is not drawn: the picture is nearly uniform");
         OrvelEngine::OvScenario* scenario = m_show.controller().getCurrScenario();
         const OrvelEngine::StagePropDescInst* prop = scenario->getStageProp(kStagePropId);

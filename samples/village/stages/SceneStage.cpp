@@ -63,8 +63,6 @@ constexpr float kShadowSize = 5.0f;
 constexpr float kDecalLift = 0.05f;
 /// The decal plane counts as lying on the slope when its corners differ in height by this much.
 constexpr float kMinDecalRise = 0.3f;
-constexpr size_t kMinColours = 64;
-constexpr int kColourQuantum = 4;
 
 Ogre::Vector3 cellCentre(int column, int row) {
     return Ogre::Vector3(static_cast<float>(column) * kCellSize, 0.0f, static_cast<float>(row) * kCellSize);
@@ -146,7 +144,7 @@ public:
     }
 
     bool check(const Picture& picture, std::string& why) override {
-        if (picture.countColours(kColourQuantum) < kMinColours) {
+        if (!picture.looksDrawn()) {
             why = "the scene is not drawn: the picture is nearly uniform";
             return false;
         }

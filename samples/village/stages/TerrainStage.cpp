@@ -20,8 +20,6 @@ const char* const kDataName = "village";
 // Heights stay within the config's HeightScale.
 constexpr float kMaxHeight = 60.0f;
 // A drawn ground shows many colours; a window with nothing drawn shows one.
-constexpr size_t kMinColours = 64;
-constexpr int kColourQuantum = 4;
 constexpr int kHeightSamples = 16;
 
 class TerrainStage : public Stage {
@@ -47,7 +45,7 @@ public:
     }
 
     bool check(const Picture& picture, std::string& why) override {
-        if (picture.countColours(kColourQuantum) < kMinColours) {
+        if (!picture.looksDrawn()) {
             why = "the ground is not drawn: the picture is nearly uniform";
             return false;
         }

@@ -95,8 +95,6 @@ const Ogre::Vector3 kChestSpot(262.0f, 0.0f, 276.5f);
 constexpr unsigned int kChestId = 1;
 constexpr int kChestTemplate = 1;
 constexpr float kReach = 5.0f;
-constexpr size_t kMinColours = 64;
-constexpr int kColourQuantum = 4;
 /// Radians the camera turns for a pixel of mouse movement, and units it zooms for a notch (120) of the wheel.
 constexpr float kOrbitPerPixel = 0.008f;
 constexpr float kZoomPerWheelUnit = 1.5f / 120.0f;
@@ -165,7 +163,7 @@ public:
     }
 
     bool check(const Picture& picture, std::string& why) override {
-        if (picture.countColours(kColourQuantum) < kMinColours) {
+        if (!picture.looksDrawn()) {
             why = "the scene is not drawn: the picture is nearly uniform";
             return false;
         }
