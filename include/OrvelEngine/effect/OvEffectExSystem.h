@@ -57,6 +57,8 @@ public:
     void Release();
     /// Null before Initial and after Release.
     OrvelEffect::IEffectManager* GetEffectManager() const { return m_pEffectMgr; }
+    /// The ground heights the library is given; null while it has none (before Initial and after Release).
+    const OvTerrainHeightGetter* GetTerrainHeightGetter() const { return m_pHeightGetter.get(); }
     /// Binds the scene whose scene manager new effects are made in. Another scene than the current one first ends
     /// every effect (RemoveAll) and frees those of the old scene manager; null unbinds. A scene being destroyed
     /// unbinds itself.

@@ -41,7 +41,10 @@ const std::vector<SceneInst*>& CCameraMgr::TestRayIntersectSceneObj(const Ogre::
     if (!view || !render)
         return m_sceneHits;
     const Ogre::Ray ray(origin, direction.normalisedCopy());
-    const float reach = (view->getDerivedPosition() - origin).length();
+    // An object whose face the camera stands on still cuts into the view: the reach goes past the camera by its
+    // near-clip distance. So an object that the camera collision has just pulled the camera onto is hit, fades,
+    // stops holding the camera back, and stays hit while the camera goes back behind it.
+    const float reach = (view->getDerivedPosition() - origin).length() + view->getNearClipDistance();
     for (RkAvatar* model : render->GetRenderAvatar()) {
         Ogre::AxisAlignedBox bounds;
         float distance = 0;

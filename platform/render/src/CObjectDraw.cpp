@@ -33,7 +33,7 @@ SceneInst* CObjectDraw::GetRayPickSceneObject(const Ogre::Ray& ray, float& dista
         return nullptr;
     for (RkAvatar* model : RkRender::Instance()->GetRenderAvatar()) {
         Ogre::AxisAlignedBox bounds;
-        if (model->GetOwner() || !model->getVisible() || !_worldBounds(*model, bounds))
+        if (model->GetOwner() || !model->getVisible() || fading(*model) || !_worldBounds(*model, bounds))
             continue;
         const std::pair<bool, Ogre::Real> hit = ray.intersects(bounds);
         if (hit.first && hit.second < distance) {
@@ -42,6 +42,11 @@ SceneInst* CObjectDraw::GetRayPickSceneObject(const Ogre::Ray& ray, float& dista
         }
     }
     return nearest;
+}
+
+bool CObjectDraw::fading(RkAvatar& model) const {
+    const auto record = m_instances.find(&model);
+    return record != m_instances.end() && record->second->getAlpha() < 1.0f;
 }
 
 SceneInst& CObjectDraw::_sceneInst(RkAvatar& model) {

@@ -1,8 +1,9 @@
 // Stage "world": the player walks the road through the village along a found path whose arrows lie on the ground
-// and go as the player passes them; the orbit camera follows, keeps out of the hills and fades the houses that stand
-// in its way; at the end of the road a region of cold light, fog and rain with its sound takes the player in, and a
-// chest on the road is picked as the player reaches it, outlined and opened. Played in the window, a click on the
-// ground walks the player there, and the mouse orbits (right button held) and zooms (wheel) the camera.
+// and go as the player passes them; the orbit camera follows and keeps out of the hills; at the end of the road a
+// region of cold light, fog and rain with its sound takes the player in, and a chest on the road is picked as the
+// player reaches it, outlined and opened. The walk ends beside a house, the camera swings round behind it, and the
+// house, standing between camera and player, fades. Played in the window, a click on the ground walks the player
+// there, and the mouse orbits (right button held) and zooms (wheel) the camera.
 #include "Tour.h"
 #include "VillageHost.h"
 
@@ -31,6 +32,7 @@
 
 #include <rk/os/Text.h>
 #include <rk/render/CCameraMgr.h>
+#include <rk/render/CObjectDraw.h>
 #include <rk/render/COutlineMgr.h>
 #include <rk/render/CSceneRain.h>
 #include <rk/render/RkAvatar.h>
@@ -50,6 +52,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -63,10 +66,21 @@ using OrvelEngine::OvScene;
 const char* const kTerrainConfig = "village.cfg";
 const char* const kHouseFiles[] = {"house_a.grp", "house_b.grp", "house_c.grp"};
 const char* const kMarkerMaterial = "Village/RouteMarker";
-constexpr int kStageFrames = 120;
-/// The road runs east-west between the two rows of houses.
-const Ogre::Vector3 kRoadWest(190.0f, 0.0f, 280.0f);
-const Ogre::Vector3 kRoadEast(310.0f, 0.0f, 280.0f);
+constexpr int kStageFrames = 200;
+/// The road runs east-west between the two rows of houses. The walk leaves it at its east end for the corner of the
+/// last house of the south row.
+const Ogre::Vector3 kRoadWest(205.0f, 0.0f, 280.0f);
+const Ogre::Vector3 kWalkEnd(279.0f, 0.0f, 295.0f);
+/// The house by the end of the walk, and where the camera goes once the player stands there: behind the house,
+/// low and far, so that the house stands between camera and player.
+constexpr int kScreenHouse = 4;
+const float kBehindHouseYaw = std::atan2(9.0f, 9.0f);
+const float kBehindHousePitch = 76.0f * Ogre::Math::fDeg2Rad;
+/// The pitches the camera may take (from the vertical): the mouse moves it between them in the window.
+const float kSteepestPitch = 40.0f * Ogre::Math::fDeg2Rad;
+const float kFlattestPitch = 80.0f * Ogre::Math::fDeg2Rad;
+constexpr float kBehindHouseDistance = 24.0f;
+constexpr float kOrbitSpeed = 0.1f;
 constexpr float kMarkerSpacing = 3.0f;
 const Ogre::ColourValue kRouteColour(1.0f, 0.85f, 0.2f);
 constexpr unsigned int kPlayerId = 1;
@@ -91,7 +105,7 @@ constexpr float kMinFogDensity = 0.005f;
 /// The light inside moves a tenth a second towards the region's: after a second inside it has visibly cooled.
 constexpr float kMinCooling = 0.05f;
 /// The chest stands on the road before the end of the walk; the player opens it from this near.
-const Ogre::Vector3 kChestSpot(262.0f, 0.0f, 276.5f);
+const Ogre::Vector3 kChestSpot(238.0f, 0.0f, 279.5f);
 constexpr unsigned int kChestId = 1;
 constexpr int kChestTemplate = 1;
 constexpr float kReach = 5.0f;
@@ -131,6 +145,7 @@ public:
             return false;
         m_arc = std::make_unique<OrvelEngine::OvArcCamera>(m_camera);
         m_arc->setYaw(Ogre::Math::HALF_PI * 0.6f, true);
+        m_arc->setPitchRange(kSteepestPitch, kFlattestPitch);
         m_arc->setDistance(m_zoom, true);
         m_collision.setCameraDistance(m_arc->getDistance());
         m_lookAt.updateTask(this, 0.0f);
@@ -141,6 +156,7 @@ public:
     void update(float step) override {
         OrvelEngine::OvAvatarLoader::getSingleton().update();
         walk();
+        orbitBehindTheHouse();
         m_scene->advanceAnimationTime(step);
         OvCharacterManager& characters = OvCharacterManager::getSingleton();
         characters.updateFrame(step);
@@ -182,6 +198,14 @@ public:
         }
         if (m_player->getPosition().distance(kRoadWest) < 20.0f) {
             why = "the player did not walk the route";
+            return false;
+        }
+        // The camera is back at its distance, behind the house, and the house between is faded.
+        if (!m_screenHouse || !m_screenHouse->getRkAvatar() ||
+            CObjectDraw::Instance()->_sceneInst(*m_screenHouse->getRkAvatar()).getAlpha() >
+                OrvelEngine::ObjectTransparentCtrl::kMinAlpha + 0.01f ||
+            m_arc->getRealDistance() < kBehindHouseDistance - 1.0f) {
+            why = "the house between camera and player did not fade";
             return false;
         }
         const OrvelEngine::DynamicObject* chest = m_props.findGameObject(kChestId);
@@ -307,7 +331,9 @@ private:
         for (const HouseSpot& spot : kHouseSpots) {
             const char* file = kHouseFiles[index % 3];
             OrvelEngine::OvGroup* house =
-                m_scene->createGroupFromFile("world house " + std::to_string(index++), file, "", false, true);
+                m_scene->createGroupFromFile("world house " + std::to_string(index), file, "", false, true);
+            if (index++ == kScreenHouse)
+                m_screenHouse = house;
             if (!house)
                 continue;
             house->getSceneNode()->setPosition(
@@ -369,7 +395,7 @@ private:
 
     bool findRoute(std::string& why) {
         if (!m_paths.initialize(m_scene->getSceneMgr()) ||
-            !m_paths.findPath(kRoadWest, kRoadEast, kPathSteps, /*tryStraight=*/false)) {
+            !m_paths.findPath(kRoadWest, kWalkEnd, kPathSteps, /*tryStraight=*/false)) {
             why = "no path along the road was found";
             return false;
         }
@@ -379,7 +405,7 @@ private:
             m_scene.get(), kMarkerMaterial, m_scene->getRootNode()->createChildSceneNode(), kMarkerSpacing);
         std::list<Ogre::Vector3> points(m_waypoints.begin(), m_waypoints.end());
         points.push_front(kRoadWest);
-        m_route->setNewDirction(kRoadWest, kRoadEast, kRouteColour);
+        m_route->setNewDirction(kRoadWest, kWalkEnd, kRouteColour);
         m_route->setNewRoute(points);
         m_firstMarkers = markersLeft();
         m_fewestMarkers = m_firstMarkers;
@@ -476,6 +502,19 @@ private:
                                                     " by " + std::to_string(m_waypoints.size()) + " points");
     }
 
+    /// Once the first walk is done, the camera swings round, down and out to behind the house beside the player.
+    void orbitBehindTheHouse() {
+        if (m_orbited || m_next < m_waypoints.size() || !m_player->isArrived())
+            return;
+        m_orbited = true;
+        m_arc->setYawSpeed(kOrbitSpeed);
+        m_arc->setPitchSpeed(kOrbitSpeed);
+        m_arc->setYaw(kBehindHouseYaw, false);
+        m_arc->setPitch(kBehindHousePitch, false);
+        m_zoom = kBehindHouseDistance;
+        m_collision.setCameraDistance(m_zoom);
+    }
+
     void walk() {
         if (m_next >= m_waypoints.size()) {
             if (m_player->getMotionId() == static_cast<int>(kWalkMotion) && m_player->isArrived())
@@ -503,6 +542,8 @@ private:
     std::size_t m_next = 0;
     bool m_started = false;
     bool m_orbiting = false;
+    bool m_orbited = false;
+    OrvelEngine::OvGroup* m_screenHouse = nullptr;
     float m_zoom = kCameraDistance;
     OvCharacter* m_player = nullptr;
     int m_firstMarkers = 0;

@@ -1,3 +1,4 @@
+#include "OrvelEngine/effect/OvCharacterEffect.h"
 #include "OrvelEngine/effect/OvEffectExSystem.h"
 #include "OrvelEngine/scene/OvScene.h"
 #include "OrvelEngine/scene/dynamic/DynamicObjectManager.h"
@@ -75,6 +76,27 @@ void startStateEffect(OvGroup& group, const StateLook& look) {
     group.addEffectEx(effect);
 }
 
+/// The event's effect, made as a skill effect without characters at its bind node (the group's node when the group
+/// has no node of that name), scaled and turned as that node is in the world.
+void startEventEffect(OvGroup& group, const StateChangeEvent& event) {
+    OvEffectExSystem* effects = OvEffectExSystem::getSingletonPtr();
+    if (!effects)
+        return;
+    Ogre::SceneNode* bind = group.findChildNode(event.EfxBind);
+    if (!bind)
+        bind = group.getSceneNode();
+    const Ogre::Vector3 position = bind->_getDerivedPosition();
+    const OvCharacterEffect* made =
+        effects->CreateCharacterEffect(static_cast<unsigned int>(event.EfxId), position, position, false, nullptr,
+                                       nullptr, false, 0.0f, nullptr, false);
+    const OvCharacterEffect* live = made ? effects->GetCharacterEffect(made->GetId()) : nullptr;
+    if (OrvelEffect::IEffect* effect = live ? live->GetEffectObject() : nullptr) {
+        OrvelEffect::IEffectNode* node = effect->GetEffectNode();
+        node->SetScale(bind->_getDerivedScale());
+        node->SetOrientation(bind->_getDerivedOrientation());
+    }
+}
+
 } // namespace
 
 void DynamicObject::setCurrState(DynamicObjectState state, bool force) {
@@ -128,8 +150,8 @@ void DynamicObject::triggerStateChangeEvent(int from, int to) {
     for (const StateChangeEvent& event : events) {
         if (event.StateFrom != from || event.StateTo != to)
             continue;
-        // The event's effect is a character effect, made once character effects can be created; its sound plays
-        // at the group.
+        if (event.EfxId != 0)
+            startEventEffect(*group, event);
         if (!event.SoundFile.empty() && audio) {
             const Ogre::Vector3 at = group->getSceneNode()->_getDerivedPosition();
             audio->playSoundDirect(event.SoundFile, /*loop=*/false, /*positional=*/true, kSoundNear, kSoundFar, at.x,

@@ -1,3 +1,5 @@
+#include "OrvelEngine/effect/OvEffectExSystem.h"
+#include "OrvelEngine/effect/OvTerrainHeightGetter.h"
 #include "OrvelEngine/scene/environment/ILocalEnvListener.h"
 #include "OrvelEngine/scene/environment/OvLocalEnvironment.h"
 #include "OrvelEngine/scene/environment/OvWeatherSys.h"
@@ -171,8 +173,10 @@ void OvLocalEnvironment::placeRain(const LocalWeatherStruct& region) {
     if (!rain)
         return;
     Ogre::Vector3 centre = region.box.getCenter();
-    if (terrainOf(m_scene))
-        centre.y = m_scene->getTerrainHeight(centre.x, centre.z, /*exact=*/false);
+    // On the ground as the effect library sees it, when it is given the ground.
+    const OvEffectExSystem* effects = OvEffectExSystem::getSingletonPtr();
+    if (const OvTerrainHeightGetter* ground = effects ? effects->GetTerrainHeightGetter() : nullptr)
+        centre.y = ground->GetTerrainHeight(centre.x, centre.z);
     // The radius of the region's ground rectangle about its own centre, halved: measured about the world's origin,
     // as a box's bounding radius is, a region far from it would rain over a far wider circle.
     Ogre::Vector3 halfSize = region.box.getHalfSize();

@@ -8,6 +8,7 @@
 
 #include <rk/terrain/OvTerrainGridManager.h>
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace OrvelEngine {
@@ -96,23 +97,10 @@ bool OvAstar::FindPath(int sx, int sy, int tx, int ty, int maxSteps) {
     return false;
 }
 
-/// The eight neighbours of one node at one stride, each looked up at most once. On the terrain's own map the nine
-/// flags are read in place at once, with the meaning `CTerrainMapFind` gives them; any other map is asked, and only
-/// for what the search needs.
+/// The eight neighbours of one node at one stride, each cell asked of the map at most once.
 class OvAstar::Neighbourhood {
 public:
-    Neighbourhood(OvMapInterface& map, const CTerrainMapFind* terrain, int x, int y, int stride)
-        : m_map(map), m_x(x), m_y(y), m_stride(stride) {
-        const Ogre::OvTerrainGridManager* grid = terrain ? terrain->getGridManager() : nullptr;
-        const unsigned char* flags = grid ? grid->getFlagData() : nullptr;
-        if (flags) {
-            m_fromFlags = true;
-            int columns = 0;
-            int rows = 0;
-            grid->getSize(columns, rows);
-            readFlags(flags, columns, rows);
-        }
-    }
+    Neighbourhood(OvMapInterface& map, int x, int y, int stride) : m_map(map), m_x(x), m_y(y), m_stride(stride) {}
 
     int x(int dx) const { return m_x + dx * m_stride; }
     int y(int dy) const { return m_y + dy * m_stride; }
@@ -125,11 +113,7 @@ public:
     }
 
     /// Whether neighbour (dx, dy), or the node itself at (0, 0), is a road.
-    bool isRoad(int dx, int dy) {
-        if (m_fromFlags)
-            return m_road[dy + 1][dx + 1];
-        return m_map.IsRoad(x(dx), y(dy));
-    }
+    bool isRoad(int dx, int dy) { return m_map.IsRoad(x(dx), y(dy)); }
 
 private:
     static constexpr signed char kUnknown = -1;
@@ -141,49 +125,13 @@ private:
         return known != 0;
     }
 
-    /// Walkability and road of the nine cells; off the terrain's grid a cell is neither.
-    void readFlags(const unsigned char* flags, int columns, int rows) {
-        const int left = x(-1);
-        const int right = x(1);
-        const int top = y(-1);
-        const int bottom = y(1);
-        if (left >= 0 && top >= 0 && right < columns && bottom < rows) {
-            for (int row = 0; row < 3; ++row) {
-                const unsigned char* line = flags + static_cast<std::size_t>(y(row - 1)) * columns;
-                take(row, 0, line[left]);
-                take(row, 1, line[m_x]);
-                take(row, 2, line[right]);
-            }
-        } else {
-            for (int row = 0; row < 3; ++row) {
-                const int cy = y(row - 1);
-                for (int column = 0; column < 3; ++column) {
-                    const int cx = x(column - 1);
-                    const bool onGrid = cx >= 0 && cy >= 0 && cx < columns && cy < rows;
-                    // Both blocking bits stand for a cell off the grid.
-                    take(row, column,
-                         onGrid ? flags[static_cast<std::size_t>(cy) * columns + cx] : CTerrainMapFind::kBlockWalkBits);
-                }
-            }
-        }
-        // The node's own cell is never stepped into.
-        m_walkable[1][1] = 0;
-    }
-
-    void take(int row, int column, unsigned char flag) {
-        const bool walkable = (flag & CTerrainMapFind::kBlockWalkBits) == 0;
-        m_walkable[row][column] = walkable ? 1 : 0;
-        m_road[row][column] = walkable && (flag & CTerrainMapFind::kRoadBit) != 0;
-    }
-
     OvMapInterface& m_map;
-    bool m_fromFlags = false;
     int m_x;
     int m_y;
     int m_stride;
+    // The node's own cell is never stepped into.
     signed char m_walkable[3][3] = {
         {kUnknown, kUnknown, kUnknown}, {kUnknown, 0, kUnknown}, {kUnknown, kUnknown, kUnknown}};
-    bool m_road[3][3] = {};
 };
 
 namespace {
@@ -204,19 +152,19 @@ constexpr int kEdgeOrder[8][2] = {{-1, -1}, {-1, 1}, {-1, 0}, {1, -1}, {0, -1}, 
         return;
     // The default walker does not look at the road it leaves.
     const bool parentOnRoad = m_walker != m_defaultWalker.get() && around.isRoad(0, 0);
-    open(x, y, index, parent, parentOnRoad, around.isRoad(dx, dy));
+    open(x, y, index, parent, parent->g + stepCost(parent->x, parent->y, x, y, parentOnRoad, around.isRoad(dx, dy)));
 }
 
 void OvAstar::ExpandSuccessor(int x, int y, SAstarNode* parent) {
     const std::int64_t index = cellIndex(x, y);
     if (m_cellSets->isClosed(index) || !IsGridCanWalk(x, y, parent->x, parent->y))
         return;
-    open(x, y, index, parent, m_mapInterface->IsRoad(parent->x, parent->y), m_mapInterface->IsRoad(x, y));
+    open(x, y, index, parent,
+         parent->g + stepCost(parent->x, parent->y, x, y, m_mapInterface->IsRoad(parent->x, parent->y),
+                              m_mapInterface->IsRoad(x, y)));
 }
 
-[[gnu::always_inline]] inline void OvAstar::open(int x, int y, std::int64_t index, SAstarNode* parent,
-                                                 bool parentOnRoad, bool onRoad) {
-    const int g = parent->g + stepCost(parent->x, parent->y, x, y, parentOnRoad, onRoad);
+[[gnu::always_inline]] inline void OvAstar::open(int x, int y, std::int64_t index, SAstarNode* parent, int g) {
     if (m_cellSets->isOpen(index)) {
         // A bit set from outside names no node: there is nothing to improve.
         const std::int32_t slot = m_cellNodes[index];
@@ -240,8 +188,64 @@ void OvAstar::ExpandSuccessor(int x, int y, SAstarNode* parent) {
     m_openHeap->append(slot, node.f());
 }
 
+bool OvAstar::expandInnerOnTerrain(SAstarNode* node) {
+    if (!m_terrainMap || m_walker != m_defaultWalker.get())
+        return false;
+    const Ogre::OvTerrainGridManager* grid = m_terrainMap->getGridManager();
+    const unsigned char* flags = grid ? grid->getFlagData() : nullptr;
+    if (!flags)
+        return false;
+    int columns = 0;
+    int rows = 0;
+    grid->getSize(columns, rows);
+    const int x = node->x;
+    const int y = node->y;
+    if (x < 1 || y < 1 || x + 1 >= std::min(m_width, columns) || y + 1 >= std::min(m_height, rows) ||
+        static_cast<std::int64_t>(y + 1) * m_width + x + 1 >= kMaxCells)
+        return false;
+    // Walkability and road of the nine cells as CTerrainMapFind reads them, one bit per cell: bit 3 * (dy + 1) +
+    // (dx + 1) for the neighbour (dx, dy).
+    unsigned walkable = 0;
+    unsigned road = 0;
+    for (int row = 0; row < 3; ++row) {
+        const unsigned char* line = flags + static_cast<std::size_t>(y + row - 1) * columns + (x - 1);
+        for (int column = 0; column < 3; ++column) {
+            const unsigned bit = 1u << (3 * row + column);
+            if ((line[column] & CTerrainMapFind::kBlockWalkBits) == 0) {
+                walkable |= bit;
+                if (line[column] & CTerrainMapFind::kRoadBit)
+                    road |= bit;
+            }
+        }
+    }
+    const auto visit = [&](int dx, int dy) __attribute__((always_inline)) {
+        const auto bit = [](int cx, int cy) { return 1u << (3 * (cy + 1) + cx + 1); };
+        const bool straight = dx == 0 || dy == 0;
+        if (!(walkable & bit(dx, dy)) ||
+            (!straight && (walkable & (bit(dx, 0) | bit(0, dy))) != (bit(dx, 0) | bit(0, dy))))
+            return;
+        const std::int64_t index = cellIndex(x + dx, y + dy);
+        if (m_cellSets->isClosed(index))
+            return;
+        const int cost = straight ? OvWalker::kStraightCost : OvWalker::kDiagonalCost;
+        open(x + dx, y + dy, index, node, node->g + ((road & bit(dx, dy)) ? cost : cost * OvWalker::kOffRoadFactor));
+    };
+    // kInnerOrder, written out.
+    visit(-1, -1);
+    visit(-1, 0);
+    visit(-1, 1);
+    visit(0, -1);
+    visit(0, 1);
+    visit(1, -1);
+    visit(1, 0);
+    visit(1, 1);
+    return true;
+}
+
 void OvAstar::expandNeighbours(SAstarNode* node, int s) {
-    Neighbourhood around(*m_mapInterface, m_terrainMap, node->x, node->y, s);
+    if (s == 1 && expandInnerOnTerrain(node))
+        return;
+    Neighbourhood around(*m_mapInterface, node->x, node->y, s);
     const bool inside[3][3] = {{node->x - s >= 0, true, node->x + s < m_width},
                                {node->y - s >= 0, true, node->y + s < m_height}};
     const bool allInside = inside[0][0] && inside[0][2] && inside[1][0] && inside[1][2];

@@ -154,7 +154,18 @@ TEST_F(Drawers, CameraManagerCullsAndPicksGroundObjectsAndAvatars) {
     hits[0]->setAlpha(0.25f);
     EXPECT_FLOAT_EQ(crate->getAlpha(), 0.25f);
     EXPECT_TRUE(cameras.TestRayIntersectSceneObj({0, 1, 0}, {0, 0, -1}).empty());
-    EXPECT_NE(CObjectDraw::Instance()->GetRayPickSceneObject(Ogre::Ray({0, 1, 0}, {0, 0, 1}), distance), nullptr);
+    // A face within the near-clip distance behind the camera cuts into the view; one beyond it does not.
+    world.camera().setPosition(0, 1, 3.45f);
+    EXPECT_EQ(cameras.TestRayIntersectSceneObj({0, 1, 0}, {0, 0, 1}).size(), 1u);
+    world.camera().setPosition(0, 1, 3.35f);
+    EXPECT_TRUE(cameras.TestRayIntersectSceneObj({0, 1, 0}, {0, 0, 1}).empty());
+    world.camera().setPosition(0, 1, 8);
+    // The camera keeps out of solid objects only: a fading one is not picked.
+    const Ogre::Ray ahead({0, 1, 0}, {0, 0, 1});
+    EXPECT_EQ(CObjectDraw::Instance()->GetRayPickSceneObject(ahead, distance), nullptr);
+    EXPECT_EQ(distance, CCameraMgr::kNoHitDistance);
+    hits[0]->setAlpha(1.0f);
+    EXPECT_NE(CObjectDraw::Instance()->GetRayPickSceneObject(ahead, distance), nullptr);
     EXPECT_NEAR(distance, 3.5f, 0.01f);
     CMeshMgr::Instance()->DestroyRkAvatar(crate);
 }

@@ -1,5 +1,9 @@
+#include "EffectFixture.h"
 #include "EngineFixture.h"
 #include "ModelFactory.h"
+
+#include <OrvelEngine/effect/OvCharacterEffect.h>
+#include <OrvelEngine/effect/OvEffectExSystem.h>
 
 #include <OrvelEngine/scene/OvScene.h>
 #include <OrvelEngine/scene/dynamic/DynamicObjectManager.h>
@@ -11,6 +15,7 @@
 
 #include <OgreCamera.h>
 #include <OgreResourceGroupManager.h>
+#include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
 #include <gtest/gtest.h>
@@ -58,6 +63,8 @@ protected:
     }
     void TearDown() override {
         objects.destroyAllDynamicObjects();
+        if (auto* effects = OrvelEngine::OvEffectExSystem::getSingletonPtr())
+            effects->SetScene(nullptr);
         scene.reset();
         render.reset();
         EngineFixture::TearDown();
@@ -121,6 +128,35 @@ TEST_F(DynamicObjectTest, WithoutAGroupOnlyTheStateChanges) {
     objects._getDynamicObjectDescMap().erase(5);
     EXPECT_FALSE(objects.changeDynamicObjectGroup(2, 4, false));
     EXPECT_FALSE(objects.createDynamicObject(3, 4, Vector3::ZERO, 0));
+}
+
+TEST_F(DynamicObjectTest, AStateChangeStartsItsEventEffectAtTheBindNodeAsThatNodeStands) {
+    rktest::ScratchDir effectContent;
+    effectContent.write("efx.xml", R"(<Efxs><Efx Id="7" File="spark.efx2"/></Efxs>)");
+    effecttest::addEffectContent(effectContent, "DynamicObjectEffects");
+    OrvelEngine::OvEffectExSystem& effects = OrvelEngine::OvEffectExSystem::getSingleton();
+    effects.SetScene(scene.get());
+    ASSERT_TRUE(effects.LoadXMLFile("efx.xml"));
+    // Into state 2 with the known effect at a node the group lacks (so at the group's own node); into state 0 with an
+    // effect there is no description of.
+    auto& chest = objects._getDynamicObjectDescMap()[4];
+    chest.StateChangeEvent.push_back({OrvelEngine::DynamicStateNone, OrvelEngine::DynamicStateNi, 7, "lid", ""});
+    chest.StateChangeEvent.push_back({OrvelEngine::DynamicStateNi, OrvelEngine::DynamicStateBi, 99, "Scene_Root", ""});
+
+    const unsigned int effectId = OrvelEngine::OvEffectExSystem::_NextCharacterEffectId() + 1;
+    ASSERT_TRUE(objects.createDynamicObject(3, 4, Vector3(3, 0, 4), Ogre::Math::HALF_PI));
+    ASSERT_EQ(effects.GetCharacterEffectCount(), 1);
+    const OrvelEngine::OvCharacterEffect* made = effects.GetCharacterEffect(effectId);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->GetEffectObject(), nullptr);
+    const OrvelEffect::IEffectNode* node = made->GetEffectObject()->GetEffectNode();
+    EXPECT_TRUE(node->GetPosition().positionEquals(Vector3(3, 0, 4), 1e-4f)) << node->GetPosition();
+    EXPECT_TRUE(node->GetScale().positionEquals(Vector3(2.0f), 1e-4f)) << "the state's scale, as the node has it";
+    const Ogre::Quaternion facing = scene->getSceneMgr()->getSceneNode(node->GetName())->getOrientation();
+    EXPECT_TRUE((facing * Vector3::UNIT_Z).positionEquals(Vector3::UNIT_X, 1e-4f)) << "turned as the group";
+
+    objects.findGameObject(3)->setCurrState(OrvelEngine::DynamicStateBi, false);
+    EXPECT_EQ(effects.GetCharacterEffectCount(), 1) << "no description, no effect";
 }
 
 TEST_F(DynamicObjectTest, ChangingTheTemplateKeepsThePlace) {

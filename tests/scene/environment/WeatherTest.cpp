@@ -1,5 +1,6 @@
 #include "EffectFixture.h"
 
+#include <OrvelEngine/effect/OvTerrainHeightGetter.h>
 #include <OrvelEngine/scene/environment/OvLocalEnvironment.h>
 #include <OrvelEngine/scene/environment/OvWeatherSys.h>
 #include <OrvelEngine/scene/object/OvLogicObj.h>
@@ -128,7 +129,11 @@ TEST_F(WeatherTest, ARainRegionTurnsTheRainOnOnceAndPlacesIt) {
     environment.update(inside, 0.1f, nullptr);
     ASSERT_EQ(weather().getActivedWeatherTypeList().size(), 1u);
     EXPECT_EQ(sceneEffects(), 1u);
-    EXPECT_EQ(sceneRain.GetPosition(), Vector3(105, 6, 10));
+    // On the ground the effect library is given: this scene has no terrain, so only the library's lift above 0.
+    const Vector3 rainAt = sceneRain.GetPosition();
+    EXPECT_EQ(Ogre::Vector2(rainAt.x, rainAt.z), Ogre::Vector2(105, 10));
+    EXPECT_FLOAT_EQ(rainAt.y, effects().GetTerrainHeightGetter()->GetTerrainHeight(105, 10));
+    EXPECT_LT(rainAt.y, 1.0f) << "not the box's centre";
     // Half the radius of the ground rectangle about its own centre, wherever the region lies.
     EXPECT_FLOAT_EQ(sceneRain.GetRadius(), Vector3(5, 0, 10).length() / 2);
     EXPECT_FLOAT_EQ(sceneRain.GetDensity(), 0.5f);

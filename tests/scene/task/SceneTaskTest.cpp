@@ -147,6 +147,45 @@ TEST_F(SceneTaskTest, AnObjectInTheWayFadesToAQuarterAndBack) {
     fader.updateTask(&host, 0.25f);
 }
 
+TEST_F(SceneTaskTest, AWallBetweenLookAtAndCameraFadesAndTheCameraGoesBackBehindIt) {
+    makeScene(false);
+    OvGroup* inWay = wall("in way", Vector3(0, 0, 5));
+    arc->setLookAt(Vector3(0, 1, 0), true);
+    arc->setPitch(Ogre::Math::HALF_PI, true);
+    arc->update(0);
+    const float wanted = arc->getRealDistance();
+    ASSERT_GT(wanted, 10.0f);
+    const SceneInst& instance = CObjectDraw::Instance()->_sceneInst(*inWay->getRkAvatar());
+
+    // The host's order: the collision places the camera, the orbit eases it, then the fading looks along it.
+    CameraCollisionCtrl collision;
+    ObjectTransparentCtrl fader;
+    const auto frames = [&](int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            collision.updateTask(&host, 0.05f);
+            arc->update(0.05f);
+            fader.updateTask(&host, 0.05f);
+        }
+    };
+    // The wall's face first pulls the camera in; the camera on it still sees the wall, which fades.
+    frames(1);
+    EXPECT_LT(arc->getRealDistance(), 5.0f);
+    frames(4);
+    EXPECT_LT(instance.getAlpha(), 1.0f);
+    // A fading wall holds the camera back no more: it goes back to its distance, behind the wall, which stays faded.
+    frames(400);
+    EXPECT_FLOAT_EQ(instance.getAlpha(), ObjectTransparentCtrl::kMinAlpha);
+    EXPECT_FLOAT_EQ(arc->getDistance(), wanted);
+    EXPECT_NEAR(arc->getRealDistance(), wanted, 0.01f);
+    EXPECT_GT(camera->getPosition().z, 6.0f);
+
+    // The player steps clear: the wall comes back, and the camera stays where it is.
+    arc->setLookAt(Vector3(4, 1, 0), true);
+    frames(20);
+    EXPECT_FLOAT_EQ(instance.getAlpha(), 1.0f);
+    EXPECT_NEAR(arc->getRealDistance(), wanted, 0.01f);
+}
+
 TEST_F(SceneTaskTest, FadeListHoldsQualifyingGroupsOnceAndDropsDeletedOnes) {
     makeScene(false);
     OvGroup* fading = wall("fading", Vector3::ZERO);

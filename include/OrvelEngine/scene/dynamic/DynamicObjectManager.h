@@ -131,7 +131,7 @@ struct OV_EXPORT DynamicObject {
     void destroyBoundBox();
 
 protected:
-    /// Plays the sound of every event from `from` to `to` at the group, in list order.
+    /// Fires every event from `from` to `to`, in list order: its effect at its bind node, its sound at the group.
     void triggerStateChangeEvent(int from, int to);
 };
 

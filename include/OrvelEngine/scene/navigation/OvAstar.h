@@ -109,8 +109,12 @@ private:
     /// Only the engine calls these, so they need no run-time lookup.
 #define OV_ASTAR_INTERNAL __attribute__((visibility("hidden")))
     OV_ASTAR_INTERNAL void expandNeighbours(SAstarNode* node, int stride);
+    /// The common case of expandNeighbours spelled out: stride 1, all eight neighbours on the grid, the terrain's
+    /// own map and the default walker. The same order, tests and costs; false, doing nothing, outside that case.
+    OV_ASTAR_INTERNAL bool expandInnerOnTerrain(SAstarNode* node);
     OV_ASTAR_INTERNAL void expand(int dx, int dy, SAstarNode* parent, Neighbourhood& around);
-    OV_ASTAR_INTERNAL void open(int x, int y, std::int64_t index, SAstarNode* parent, bool parentOnRoad, bool onRoad);
+    /// Opens (x, y) from `parent` at cost g, or gives the open cell the cheaper route.
+    OV_ASTAR_INTERNAL void open(int x, int y, std::int64_t index, SAstarNode* parent, int g);
 #undef OV_ASTAR_INTERNAL
     std::int64_t cellIndex(int x, int y) const {
         return static_cast<std::int64_t>(y) * m_width + x;

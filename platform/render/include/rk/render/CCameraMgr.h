@@ -36,7 +36,8 @@ public:
     /// True when the sphere lies wholly outside the camera's view (nothing is culled without a camera).
     bool IsCullingOut(const Ogre::Vector3& centre, float radius) const;
 
-    /// Scene objects (models without owner) whose bounds the ray meets between `origin` and the camera.
+    /// Scene objects (models without owner) whose bounds the ray meets between `origin` and the camera, or
+    /// within the camera's near-clip distance behind it.
     const std::vector<SceneInst*>& TestRayIntersectSceneObj(const Ogre::Vector3& origin,
                                                             const Ogre::Vector3& direction);
 

@@ -30,7 +30,9 @@ private:
 /// The scene objects: models without an owner (groups). Made and owned by RkRender; host thread only.
 class RK_EXPORT CObjectDraw : public RkInstance<CObjectDraw> {
 public:
-    /// Nearest scene object whose bounds the ray meets; `distance` is 10000 when none.
+    /// Nearest scene object whose bounds the ray meets; `distance` is 10000 when none. An object that is
+    /// being faded (alpha below 1) is passed over: the camera keeps out of solid objects only, so that an
+    /// object between the camera and the player fades instead of pulling the camera in front of it.
     SceneInst* GetRayPickSceneObject(const Ogre::Ray& ray, float& distance);
 
     /// The record of a model without owner, made on first use.
@@ -42,6 +44,8 @@ public:
     bool _holds(const SceneInst* instance) const;
 
 private:
+    bool fading(RkAvatar& model) const;
+
     std::map<RkAvatar*, std::unique_ptr<SceneInst>> m_instances;
 };
 
