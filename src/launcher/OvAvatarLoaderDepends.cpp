@@ -10,8 +10,7 @@
 #include <OgreResourceGroupManager.h>
 
 template <>
-OV_EXPORT OrvelEngine::OvAvatarLoaderDepends* Ogre::Singleton<OrvelEngine::OvAvatarLoaderDepends>::msSingleton =
-    nullptr;
+OrvelEngine::OvAvatarLoaderDepends* Ogre::Singleton<OrvelEngine::OvAvatarLoaderDepends>::msSingleton = nullptr;
 
 namespace OrvelEngine {
 namespace {
