@@ -4,8 +4,9 @@ namespace OrvelEngine::audio {
 
 std::unique_ptr<MusicStream> MusicStream::open(const Ogre::String& fileName) {
     std::unique_ptr<SoundFileReader> reader = SoundFileReader::open(fileName);
-    if (!reader)
+    if (!reader) {
         return nullptr;
+    }
     std::unique_ptr<MusicStream> stream(new MusicStream());
     alGetError();
     alGenBuffers(static_cast<ALsizei>(kBufferCount), stream->m_buffers.data());
@@ -20,21 +21,24 @@ std::unique_ptr<MusicStream> MusicStream::open(const Ogre::String& fileName) {
 }
 
 MusicStream::~MusicStream() {
-    if (m_buffers[0] != 0)
+    if (m_buffers[0] != 0) {
         alDeleteBuffers(static_cast<ALsizei>(kBufferCount), m_buffers.data());
+    }
 }
 
 bool MusicStream::start(ALuint source, bool loop) {
     m_loop = loop;
     ALsizei queued = 0;
     for (ALuint buffer : m_buffers) {
-        if (!fill(buffer))
+        if (!fill(buffer)) {
             break;
+        }
         alSourceQueueBuffers(source, 1, &buffer);
         ++queued;
     }
-    if (queued == 0)
+    if (queued == 0) {
         return false;
+    }
     alSourcePlay(source);
     return alGetError() == AL_NO_ERROR;
 }
@@ -45,15 +49,17 @@ void MusicStream::refill(ALuint source) {
     for (ALint i = 0; i < processed; ++i) {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(source, 1, &buffer);
-        if (!m_ended && fill(buffer))
+        if (!m_ended && fill(buffer)) {
             alSourceQueueBuffers(source, 1, &buffer);
+        }
     }
     ALint state = AL_STOPPED;
     ALint queued = 0;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
     alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
-    if (state != AL_PLAYING && queued > 0)
+    if (state != AL_PLAYING && queued > 0) {
         alSourcePlay(source);
+    }
 }
 
 bool MusicStream::fill(ALuint buffer) {
@@ -75,8 +81,9 @@ bool MusicStream::fill(ALuint buffer) {
         }
         rewound = true;
     }
-    if (frames == 0)
+    if (frames == 0) {
         return false;
+    }
     const ALenum format = m_channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     alBufferData(buffer, format, m_pcm.data(), static_cast<ALsizei>(frames * channels * sizeof(std::int16_t)),
                  m_reader->sampleRate());

@@ -54,16 +54,19 @@ bool OvAudioDevice::initialize(int voiceCount, bool streamMusic, const Ogre::Str
 bool OvAudioDevice::initializeOffline(int voiceCount, bool streamMusic, int sampleRate) {
     finalize();
     m_impl->streamMusic = streamMusic;
-    if (sampleRate <= 0 || !alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
+    if (sampleRate <= 0 || !alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         return false;
+    }
     auto openLoopback =
         reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-    if (openLoopback == nullptr || renderSamples == nullptr)
+    if (openLoopback == nullptr || renderSamples == nullptr) {
         return false;
+    }
     m_impl->device = openLoopback(nullptr);
-    if (m_impl->device == nullptr)
+    if (m_impl->device == nullptr) {
         return false;
+    }
     const int count = voiceCountOrDefault(voiceCount);
     // Plain stereo panning without head-related filters, so that a rendered mix is easy to measure.
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
@@ -77,15 +80,17 @@ bool OvAudioDevice::initializeOffline(int voiceCount, bool streamMusic, int samp
                                  ALC_MONO_SOURCES,
                                  count,
                                  0};
-    if (!m_impl->openContext(attributes, count))
+    if (!m_impl->openContext(attributes, count)) {
         return false;
+    }
     m_impl->renderSamples = renderSamples;
     return true;
 }
 
 bool OvAudioDevice::renderMix(float* stereoFrames, int frameCount) {
-    if (m_impl->renderSamples == nullptr || stereoFrames == nullptr || frameCount < 0 || !m_impl->ready())
+    if (m_impl->renderSamples == nullptr || stereoFrames == nullptr || frameCount < 0 || !m_impl->ready()) {
         return false;
+    }
     m_impl->renderSamples(m_impl->device, stereoFrames, frameCount);
     return true;
 }
@@ -95,26 +100,31 @@ void OvAudioDevice::finalize() {
 }
 
 void OvAudioDevice::setListenerPosition(const Ogre::Vector3& position) {
-    if (m_impl->ready())
+    if (m_impl->ready()) {
         alListener3f(AL_POSITION, position.x, position.y, position.z);
+    }
 }
 
 void OvAudioDevice::setListenerOrientation(const Ogre::Vector3& direction, const Ogre::Vector3& up) {
-    if (!m_impl->ready() || direction.isZeroLength() || up.isZeroLength())
+    if (!m_impl->ready() || direction.isZeroLength() || up.isZeroLength()) {
         return;
+    }
     const ALfloat orientation[] = {direction.x, direction.y, direction.z, up.x, up.y, up.z};
     alListenerfv(AL_ORIENTATION, orientation);
 }
 
 void OvAudioDevice::update(float seconds) {
-    if (!m_impl->ready())
+    if (!m_impl->ready()) {
         return;
+    }
     audio::VoicePool& pool = m_impl->voices;
     for (audio::Voice& voice : pool.voices()) {
-        if (!voice.busy())
+        if (!voice.busy()) {
             continue;
-        if (voice.stream)
+        }
+        if (voice.stream) {
             voice.stream->refill(voice.source);
+        }
         if (voice.pausesBetweenLoops()) {
             m_impl->advancePause(voice, seconds);
         } else if (!pool.isPlaying(voice)) {
@@ -124,10 +134,12 @@ void OvAudioDevice::update(float seconds) {
 }
 
 bool OvAudioDevice::Impl::ready() {
-    if (context == nullptr)
+    if (context == nullptr) {
         return false;
-    if (alcGetCurrentContext() != context)
+    }
+    if (alcGetCurrentContext() != context) {
         alcMakeContextCurrent(context);
+    }
     return true;
 }
 
@@ -147,8 +159,9 @@ bool OvAudioDevice::Impl::openContext(const ALCint* attributes, int voiceCount) 
 void OvAudioDevice::Impl::close() {
     if (ready()) {
         voices.destroy();
-        for (const audio::LoadedSound& sound : sounds)
+        for (const audio::LoadedSound& sound : sounds) {
             alDeleteBuffers(1, &sound.buffer);
+        }
     }
     sounds.clear();
     soundIds.clear();

@@ -20,12 +20,14 @@ ALuint decodeIntoBuffer(audio::SoundFileReader& reader, bool positional) {
     while (decoded < frames) {
         const std::size_t got =
             reader.readPcm16(pcm.data() + decoded * static_cast<std::size_t>(channels), frames - decoded, channels);
-        if (got == 0)
+        if (got == 0) {
             break;
+        }
         decoded += got;
     }
-    if (decoded == 0)
+    if (decoded == 0) {
         return 0;
+    }
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
@@ -43,15 +45,18 @@ ALuint decodeIntoBuffer(audio::SoundFileReader& reader, bool positional) {
 } // namespace
 
 int OvAudioDevice::loadSoundFromFile(const Ogre::String& fileName, bool positional) {
-    if (!m_impl->ready())
+    if (!m_impl->ready()) {
         return -1;
+    }
     const auto key = std::make_pair(fileName, positional);
-    if (const auto known = m_impl->soundIds.find(key); known != m_impl->soundIds.end())
+    if (const auto known = m_impl->soundIds.find(key); known != m_impl->soundIds.end()) {
         return known->second;
+    }
     std::unique_ptr<audio::SoundFileReader> reader = audio::SoundFileReader::open(fileName);
     const ALuint buffer = reader ? decodeIntoBuffer(*reader, positional) : 0;
-    if (buffer == 0)
+    if (buffer == 0) {
         return -1;
+    }
     const int id = static_cast<int>(m_impl->sounds.size());
     m_impl->sounds.push_back(audio::LoadedSound{fileName, buffer});
     m_impl->soundIds.emplace(key, id);
@@ -60,11 +65,13 @@ int OvAudioDevice::loadSoundFromFile(const Ogre::String& fileName, bool position
 
 int OvAudioDevice::playSound(int soundId, bool loop, bool relative, float minDistance, float maxDistance,
                              const float* position, const float* velocity, int priority) {
-    if (!m_impl->ready())
+    if (!m_impl->ready()) {
         return 0;
+    }
     audio::Voice* voice = m_impl->prepareSound(soundId, loop, priority);
-    if (voice == nullptr)
+    if (voice == nullptr) {
         return 0;
+    }
     m_impl->place(*voice, relative, position, velocity);
     m_impl->attenuate(*voice, /*enabled=*/true, minDistance, maxDistance);
     return m_impl->play(*voice);
@@ -73,11 +80,13 @@ int OvAudioDevice::playSound(int soundId, bool loop, bool relative, float minDis
 bool OvAudioDevice::playSoundDirect(const Ogre::String& fileName, bool loop, bool positional, float minDistance,
                                     float maxDistance, float x, float y, float z, int priority) {
     const int soundId = loadSoundFromFile(fileName, positional);
-    if (soundId < 0)
+    if (soundId < 0) {
         return false;
+    }
     audio::Voice* voice = m_impl->prepareSound(soundId, loop, priority);
-    if (voice == nullptr)
+    if (voice == nullptr) {
         return false;
+    }
     const float position[kAxes] = {x, y, z};
     m_impl->place(*voice, /*relative=*/!positional, positional ? position : nullptr, nullptr);
     m_impl->attenuate(*voice, /*enabled=*/positional, minDistance, maxDistance);
@@ -85,32 +94,40 @@ bool OvAudioDevice::playSoundDirect(const Ogre::String& fileName, bool loop, boo
 }
 
 void OvAudioDevice::stopSound(int handle) {
-    if (!m_impl->ready())
+    if (!m_impl->ready()) {
         return;
-    if (audio::Voice* voice = m_impl->voices.find(handle))
+    }
+    if (audio::Voice* voice = m_impl->voices.find(handle)) {
         m_impl->voices.release(*voice);
+    }
 }
 
 void OvAudioDevice::setSoundPosition(int handle, const float* position) {
-    if (!m_impl->ready() || position == nullptr)
+    if (!m_impl->ready() || position == nullptr) {
         return;
-    if (audio::Voice* voice = m_impl->voices.find(handle))
+    }
+    if (audio::Voice* voice = m_impl->voices.find(handle)) {
         alSourcefv(voice->source, AL_POSITION, position);
+    }
 }
 
 void OvAudioDevice::setSoundAtten(int handle, bool attenuate, float minDistance, float maxDistance) {
-    if (!m_impl->ready())
+    if (!m_impl->ready()) {
         return;
-    if (audio::Voice* voice = m_impl->voices.find(handle))
+    }
+    if (audio::Voice* voice = m_impl->voices.find(handle)) {
         m_impl->attenuate(*voice, attenuate, minDistance, maxDistance);
+    }
 }
 
 void OvAudioDevice::setSoundInterim(int handle, float minSeconds, float maxSeconds) {
-    if (!m_impl->ready())
+    if (!m_impl->ready()) {
         return;
+    }
     audio::Voice* voice = m_impl->voices.find(handle);
-    if (voice == nullptr || voice->stream)
+    if (voice == nullptr || voice->stream) {
         return;
+    }
     voice->pauseMin = std::max(0.0f, std::min(minSeconds, maxSeconds));
     voice->pauseMax = std::max(0.0f, std::max(minSeconds, maxSeconds));
     // A sound that pauses between repetitions is restarted by `update` instead of by OpenAL.
@@ -124,8 +141,9 @@ void OvAudioDevice::getSoundInterim(int handle, float& minSeconds, float& maxSec
 }
 
 int OvAudioDevice::getIdFromStrFile(const Ogre::String& fileName) {
-    if (!m_impl->ready())
+    if (!m_impl->ready()) {
         return -1;
+    }
     const audio::Voice* latest = nullptr;
     for (const audio::Voice& voice : m_impl->voices.voices()) {
         if (voice.busy() && voice.fileName == fileName && m_impl->voices.isPlaying(voice) &&
@@ -137,18 +155,21 @@ int OvAudioDevice::getIdFromStrFile(const Ogre::String& fileName) {
 }
 
 bool OvAudioDevice::IsActive(int handle) {
-    if (!m_impl->ready())
+    if (!m_impl->ready()) {
         return false;
+    }
     const audio::Voice* voice = m_impl->voices.find(handle);
     return voice != nullptr && m_impl->voices.isPlaying(*voice);
 }
 
 audio::Voice* OvAudioDevice::Impl::prepareSound(int soundId, bool loop, int priority) {
-    if (soundId < 0 || soundId >= static_cast<int>(sounds.size()))
+    if (soundId < 0 || soundId >= static_cast<int>(sounds.size())) {
         return nullptr;
+    }
     audio::Voice* voice = voices.acquire(priority);
-    if (voice == nullptr)
+    if (voice == nullptr) {
         return nullptr;
+    }
     const audio::LoadedSound& sound = sounds[static_cast<std::size_t>(soundId)];
     voice->loop = loop;
     voice->fileName = sound.fileName;
@@ -196,8 +217,9 @@ void OvAudioDevice::Impl::advancePause(audio::Voice& voice, float seconds) {
     if (!voice.pausing) {
         ALint state = AL_STOPPED;
         alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
-        if (state == AL_PLAYING)
+        if (state == AL_PLAYING) {
             return;
+        }
         std::uniform_real_distribution<float> pause(voice.pauseMin, voice.pauseMax);
         voice.pauseLeft = pause(random);
         voice.pausing = true;

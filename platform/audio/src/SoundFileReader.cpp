@@ -18,19 +18,23 @@ constexpr float kPcm16Scale = 32767.0f;
 
 bool readFromResourceGroups(const Ogre::String& fileName, std::vector<unsigned char>& out) {
     Ogre::ResourceGroupManager* groups = Ogre::ResourceGroupManager::getSingletonPtr();
-    if (groups == nullptr)
+    if (groups == nullptr) {
         return false;
+    }
     try {
-        if (!groups->resourceExistsInAnyGroup(fileName))
+        if (!groups->resourceExistsInAnyGroup(fileName)) {
             return false;
+        }
         Ogre::DataStreamPtr stream = groups->openResource(fileName, groups->findGroupContainingResource(fileName));
-        if (!stream)
+        if (!stream) {
             return false;
+        }
         unsigned char chunk[kReadChunkBytes];
         while (!stream->eof()) {
             const std::size_t got = stream->read(chunk, sizeof(chunk));
-            if (got == 0)
+            if (got == 0) {
                 break;
+            }
             out.insert(out.end(), chunk, chunk + got);
         }
         return true;
@@ -43,8 +47,9 @@ bool readFromResourceGroups(const Ogre::String& fileName, std::vector<unsigned c
 
 bool readFromPath(const Ogre::String& fileName, std::vector<unsigned char>& out) {
     std::ifstream file(fileName, std::ios::binary);
-    if (!file)
+    if (!file) {
         return false;
+    }
     out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return !file.bad();
 }
@@ -63,8 +68,9 @@ sf_count_t bytesSeek(sf_count_t offset, int whence, void* user) {
     } else if (whence == SEEK_END) {
         target = size + offset;
     }
-    if (target < 0 || target > size)
+    if (target < 0 || target > size) {
         return -1;
+    }
     data->position = target;
     return target;
 }
@@ -106,33 +112,39 @@ std::int16_t toPcm16(float sample) {
 } // namespace
 
 std::unique_ptr<SoundFileReader> SoundFileReader::open(const Ogre::String& fileName) {
-    if (fileName.empty())
+    if (fileName.empty()) {
         return nullptr;
+    }
     auto bytes = std::make_unique<EncodedBytes>();
-    if (!readFromResourceGroups(fileName, bytes->bytes) && !readFromPath(fileName, bytes->bytes))
+    if (!readFromResourceGroups(fileName, bytes->bytes) && !readFromPath(fileName, bytes->bytes)) {
         return nullptr;
-    if (bytes->bytes.empty())
+    }
+    if (bytes->bytes.empty()) {
         return nullptr;
+    }
     std::unique_ptr<SoundFileReader> reader(new SoundFileReader(std::move(bytes)));
     reader->m_file = sf_open_virtual(&kBytesIo, SFM_READ, &reader->m_info, reader->m_bytes.get());
-    if (reader->m_file == nullptr || !isSupportedFormat(reader->m_info))
+    if (reader->m_file == nullptr || !isSupportedFormat(reader->m_info)) {
         return nullptr;
+    }
     return reader;
 }
 
 SoundFileReader::SoundFileReader(std::unique_ptr<EncodedBytes> bytes) : m_bytes(std::move(bytes)) {}
 
 SoundFileReader::~SoundFileReader() {
-    if (m_file != nullptr)
+    if (m_file != nullptr) {
         sf_close(m_file);
+    }
 }
 
 std::size_t SoundFileReader::readPcm16(std::int16_t* out, std::size_t frames, int channels) {
     const auto inChannels = static_cast<std::size_t>(m_info.channels);
     m_decoded.resize(frames * inChannels);
     const sf_count_t got = sf_readf_float(m_file, m_decoded.data(), static_cast<sf_count_t>(frames));
-    if (got <= 0)
+    if (got <= 0) {
         return 0;
+    }
     const auto count = static_cast<std::size_t>(got);
     for (std::size_t frame = 0; frame < count; ++frame) {
         const float* in = m_decoded.data() + frame * inChannels;
@@ -141,8 +153,9 @@ std::size_t SoundFileReader::readPcm16(std::int16_t* out, std::size_t frames, in
             out[frame * 2 + 1] = toPcm16(in[1]);
         } else {
             float sum = 0.0f;
-            for (std::size_t c = 0; c < inChannels; ++c)
+            for (std::size_t c = 0; c < inChannels; ++c) {
                 sum += in[c];
+            }
             out[frame] = toPcm16(sum / static_cast<float>(inChannels));
         }
     }

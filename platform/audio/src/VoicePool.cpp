@@ -9,8 +9,9 @@ int VoicePool::create(int count) {
         ALuint source = 0;
         alGetError();
         alGenSources(1, &source);
-        if (alGetError() != AL_NO_ERROR)
+        if (alGetError() != AL_NO_ERROR) {
             break;
+        }
         m_voices.emplace_back().source = source;
     }
     return static_cast<int>(m_voices.size());
@@ -25,11 +26,13 @@ void VoicePool::destroy() {
 }
 
 Voice* VoicePool::find(int handle) {
-    if (handle <= 0)
+    if (handle <= 0) {
         return nullptr;
+    }
     for (Voice& voice : m_voices) {
-        if (voice.handle == handle)
+        if (voice.handle == handle) {
             return &voice;
+        }
     }
     return nullptr;
 }
@@ -38,13 +41,16 @@ Voice* VoicePool::acquire(int priority) {
     Voice* ended = nullptr;
     Voice* oldest = nullptr;
     for (Voice& voice : m_voices) {
-        if (!voice.busy())
+        if (!voice.busy()) {
             return &take(voice, priority);
-        if (ended == nullptr && !isPlaying(voice))
+        }
+        if (ended == nullptr && !isPlaying(voice)) {
             ended = &voice;
+        }
         const bool mayTake = !voice.loop && voice.priority <= priority;
-        if (mayTake && (oldest == nullptr || voice.startOrder < oldest->startOrder))
+        if (mayTake && (oldest == nullptr || voice.startOrder < oldest->startOrder)) {
             oldest = &voice;
+        }
     }
     Voice* chosen = ended != nullptr ? ended : oldest;
     return chosen != nullptr ? &take(*chosen, priority) : nullptr;
@@ -59,18 +65,21 @@ void VoicePool::release(Voice& voice) {
 }
 
 bool VoicePool::isPlaying(const Voice& voice) const {
-    if (!voice.busy())
+    if (!voice.busy()) {
         return false;
-    if (voice.loop || (voice.stream && !voice.stream->ended()))
+    }
+    if (voice.loop || (voice.stream && !voice.stream->ended())) {
         return true;
+    }
     ALint state = AL_STOPPED;
     alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
 }
 
 Voice& VoicePool::take(Voice& voice, int priority) {
-    if (voice.busy())
+    if (voice.busy()) {
         release(voice);
+    }
     voice.handle = nextHandle();
     voice.priority = priority;
     voice.startOrder = ++m_starts;

@@ -32,8 +32,9 @@ struct WindowTextPainter::Connection {
         fontSet = XCreateFontSet(display, kFontPattern, &missing, &missingCount, &fallback);
         if (missing)
             XFreeStringList(missing);
-        if (fontSet)
+        if (fontSet) {
             ascent = -XExtentsOfFontSet(fontSet)->max_logical_extent.y;
+        }
     }
     ~Connection() {
         if (fontSet)
