@@ -1,4 +1,4 @@
-// The front end's records of missing files, the requests that ask the launcher for them, and the scene packages.
+// The front end's records of missing files and the requests that ask the launcher for them.
 #include "OrvelEngine/launcher/OvAvatarLoaderDepends.h"
 
 #include "LauncherFrame.h"
@@ -10,8 +10,7 @@
 #include <OgreResourceGroupManager.h>
 
 template <>
-OV_EXPORT OrvelEngine::OvAvatarLoaderDepends* Ogre::Singleton<OrvelEngine::OvAvatarLoaderDepends>::msSingleton =
-    nullptr;
+OrvelEngine::OvAvatarLoaderDepends* Ogre::Singleton<OrvelEngine::OvAvatarLoaderDepends>::msSingleton = nullptr;
 
 namespace OrvelEngine {
 namespace {
@@ -185,48 +184,6 @@ void OvAvatarLoaderDepends::takeBackUnanswered() {
             }
         }
     }
-}
-
-void OvAvatarLoaderDepends::initSceneInfo(std::map<int, int>& levels) {
-    for (const auto& [sceneKey, level] : levels)
-        m_scenes[sceneKey] = SceneRecord{level, level == RDT_Base};
-}
-
-void OvAvatarLoaderDepends::setSceneResDone(ResourceDataType level) {
-    for (auto& [sceneKey, scene] : m_scenes) {
-        if (scene.level <= static_cast<int>(level))
-            scene.done = true;
-    }
-    if (level == RDT_All) {
-        m_allDone = true;
-        m_link->sendOverToLauncher();
-    }
-}
-
-bool OvAvatarLoaderDepends::getSceneState(int sceneKey, unsigned int& level) {
-    const auto found = m_scenes.find(sceneKey);
-    if (found == m_scenes.end())
-        return true;
-    level = static_cast<unsigned int>(found->second.level);
-    return found->second.done;
-}
-
-void OvAvatarLoaderDepends::sendDownLoadProgress(unsigned int level) {
-    if (!m_allDone)
-        m_link->sendMapLoadingToLauncher(level);
-}
-
-float OvAvatarLoaderDepends::getDownLoadProgress() {
-    unsigned int done = 0;
-    unsigned int all = 0;
-    m_link->getCurrDownLoadProgress(done, all);
-    if (all == 0 || done > all)
-        return 0.0f;
-    return static_cast<float>(static_cast<double>(done) / static_cast<double>(all));
-}
-
-void OvAvatarLoaderDepends::sendResourcesOver() {
-    m_link->sendOverToLauncher();
 }
 
 } // namespace OrvelEngine

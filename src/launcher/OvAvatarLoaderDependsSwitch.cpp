@@ -51,7 +51,7 @@ void OvAvatarLoaderDepends::updateMiniAvatar(std::vector<OvCharacter*>& switched
             const int miniId = avatar->getMiniID(); // the swap destroys the avatar
             characters()->_changeCharAvatar(characters()->findChar(owner->getObjID()),
                                             static_cast<unsigned int>(miniId),
-                                            static_cast<unsigned int>(owner->getMotionId()), /*blend=*/true);
+                                            static_cast<unsigned int>(owner->getMotionId()), /*loop=*/true);
             recordSwitch(owner, record);
         }
         ++entry;
@@ -73,7 +73,7 @@ void OvAvatarLoaderDepends::changeToMiniAvatar(OvCharacter* character) {
     }
     entry->second.savedDescId = character->getDescId();
     characters()->changeCharAvatar(character->getObjID(), static_cast<unsigned int>(avatar->getMiniID()), 0,
-                                   /*blend=*/true);
+                                   /*loop=*/true);
     recordSwitch(character, entry->second);
 }
 
@@ -88,7 +88,7 @@ void OvAvatarLoaderDepends::bringBack(int avatarCountId, PendingAvatar& record,
         return;
     switchedBack.push_back(owner);
     characters()->changeCharAvatar(owner->getObjID(), record.savedDescId,
-                                   static_cast<unsigned int>(owner->getMotionId()), /*blend=*/true);
+                                   static_cast<unsigned int>(owner->getMotionId()), /*loop=*/true);
     // Its own kind's avatar wears what the character wore when it was checked.
     if (OvAvatar* own = owner->getAvatar())
         own->addAppearance(record.appearance, /*apply=*/true);
@@ -108,7 +108,7 @@ bool OvAvatarLoaderDepends::changeBackToClientAvatar(OvCharacter* character, int
     if (!placeholder || !characters())
         return false;
     placeholder->setInMiniRes(false);
-    characters()->_changeCharAvatar(character, savedDescId, static_cast<unsigned int>(motionId), /*blend=*/true);
+    characters()->_changeCharAvatar(character, savedDescId, static_cast<unsigned int>(motionId), /*loop=*/true);
     return true;
 }
 
@@ -125,7 +125,7 @@ void OvAvatarLoaderDepends::updateIfOver() {
                 continue;
             placeholder->setInMiniRes(false);
             characters()->_changeCharAvatar(characters()->findChar(owner->getObjID()), record.savedDescId,
-                                            static_cast<unsigned int>(owner->getMotionId()), /*blend=*/true);
+                                            static_cast<unsigned int>(owner->getMotionId()), /*loop=*/true);
             if (OvAvatar* own = owner->getAvatar())
                 own->addAppearance(record.appearance, /*apply=*/true);
         }

@@ -1,7 +1,10 @@
 #include "OrvelEngine/launcher/OvMiniResDependceManager.h"
 
+#include "data/DataLog.h"
+#include "data/ResourceLookup.h"
+
 #include <OgreDataStream.h>
-#include <OgreResourceGroupManager.h>
+#include <OgreException.h>
 #include <OgreString.h>
 
 #include <array>
@@ -9,8 +12,7 @@
 #include <memory>
 
 template <>
-OV_EXPORT OrvelEngine::OvMiniResDependceManager* Ogre::Singleton<OrvelEngine::OvMiniResDependceManager>::msSingleton =
-    nullptr;
+OrvelEngine::OvMiniResDependceManager* Ogre::Singleton<OrvelEngine::OvMiniResDependceManager>::msSingleton = nullptr;
 
 namespace OrvelEngine {
 namespace {
@@ -93,16 +95,28 @@ OvMiniResDependceManager::OvMiniResDependceManager() = default;
 
 OvMiniResDependceManager::~OvMiniResDependceManager() = default;
 
+OvMiniResDependceManager& OvMiniResDependceManager::getSingleton() {
+    return *msSingleton;
+}
+
+OvMiniResDependceManager* OvMiniResDependceManager::getSingletonPtr() {
+    return msSingleton;
+}
+
 bool OvMiniResDependceManager::LoadFileMeshDepends(const String& fileName) {
-    try {
-        Ogre::DataStreamPtr stream = Ogre::ResourceGroupManager::getSingleton().openResource(
-            fileName, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
-        auto reader = std::make_unique<DependsReader>(*stream);
-        return reader->readTable(m_meshDepends) && reader->readTable(m_materialDepends);
-    } catch (...) {
-        // A missing or unreadable file is an ordinary result here.
+    // A file that cannot be opened has been logged there.
+    Ogre::DataStreamPtr stream = data::openDataResource(fileName);
+    if (!stream)
         return false;
+    try {
+        auto reader = std::make_unique<DependsReader>(*stream);
+        if (reader->readTable(m_meshDepends) && reader->readTable(m_materialDepends))
+            return true;
+        data::logDataProblem(fileName, "a length is negative or the file ends before its counts say");
+    } catch (const Ogre::Exception& error) {
+        data::logDataProblem(fileName, error.getDescription());
     }
+    return false;
 }
 
 bool OvMiniResDependceManager::GetMeshDependsByName(const String& name, std::vector<String>& out) const {

@@ -14,7 +14,7 @@
 #include <cstdio>
 
 template <>
-OV_EXPORT OrvelEngine::OvDebugConsole* Ogre::Singleton<OrvelEngine::OvDebugConsole>::msSingleton = nullptr;
+OrvelEngine::OvDebugConsole* Ogre::Singleton<OrvelEngine::OvDebugConsole>::msSingleton = nullptr;
 
 namespace OrvelEngine {
 namespace {
@@ -61,6 +61,14 @@ bool isShownOnScreen(OvLogType kind) {
 
 OvDebugConsole::OvDebugConsole() = default;
 OvDebugConsole::~OvDebugConsole() = default;
+
+OvDebugConsole& OvDebugConsole::getSingleton() {
+    return *msSingleton;
+}
+
+OvDebugConsole* OvDebugConsole::getSingletonPtr() {
+    return msSingleton;
+}
 
 bool OvDebugConsole::startConsole(WindowHandle hostWindow) {
     {

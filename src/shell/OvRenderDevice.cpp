@@ -13,7 +13,7 @@
 #include <filesystem>
 
 template <>
-OV_EXPORT OrvelEngine::OvRenderDevice* Ogre::Singleton<OrvelEngine::OvRenderDevice>::msSingleton = nullptr;
+OrvelEngine::OvRenderDevice* Ogre::Singleton<OrvelEngine::OvRenderDevice>::msSingleton = nullptr;
 
 namespace OrvelEngine {
 
@@ -41,6 +41,14 @@ OvRenderDevice::OvRenderDevice(const String& pluginFileName) {
     const Ogre::RenderSystemList& renderers = m_root->getAvailableRenderers();
     if (!renderers.empty())
         m_root->setRenderSystem(renderers.front());
+}
+
+OvRenderDevice& OvRenderDevice::getSingleton() {
+    return *msSingleton;
+}
+
+OvRenderDevice* OvRenderDevice::getSingletonPtr() {
+    return msSingleton;
 }
 
 OvRenderDevice::~OvRenderDevice() {

@@ -21,12 +21,8 @@ OvSingletonManager::~OvSingletonManager() {
 }
 
 void OvSingletonManager::initializeSingletons(OvRenderDevice*, OvAudioDevice*) {
-    // Each manager is made here, with its default constructor, as its subsystem joins the engine, in this order:
-    // animation manager, group resource manager, avatar appearance manager, character motion manager, avatar
-    // animation manager, character manager, character motion-event listener (then made the character manager's
-    // motion-event listener), camera-shock manager, avatar loader (starts its thread), avatar loader depends
-    // (opens the launcher link), avatar manager, mini-resource dependence manager, effect system (its library is
-    // loaded later, once the render device is up).
+    // The avatar loader starts its thread and the front end opens the launcher link as they are made; the effect
+    // system only loads its library later, once the render device is up.
     m_animationMgr = create<OvAnimationManager>();
     m_groupResourceMgr = create<OvGroupResourceManager>();
     m_avatarAppearanceMgr = create<OvAvatarAppearanceManager>();

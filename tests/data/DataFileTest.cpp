@@ -19,29 +19,6 @@ using OrvelEngine::data::XmlElement;
 
 namespace {
 
-/// Collects the lines of Ogre's default log.
-class LogLines : public Ogre::LogListener {
-public:
-    LogLines() { Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this); }
-    ~LogLines() override { Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this); }
-
-    void messageLogged(const String& message, Ogre::LogMessageLevel, bool, const String&, bool&) override {
-        lines.push_back(message);
-    }
-    /// How many lines hold every one of the texts.
-    int countWith(std::initializer_list<std::string> texts) const {
-        int count = 0;
-        for (const String& line : lines) {
-            bool all = true;
-            for (const std::string& text : texts)
-                all = all && line.find(text) != String::npos;
-            count += all;
-        }
-        return count;
-    }
-    std::vector<String> lines;
-};
-
 /// Nesting that overflows the parser's stack when nothing bounds it.
 constexpr int kAbsurdDepth = 100000;
 
@@ -62,7 +39,7 @@ protected:
 
     rktest::OgreRootOnly m_ogre;
     rktest::ScratchDir m_files;
-    LogLines m_log;
+    rktest::LogLines m_log;
 };
 
 TEST_F(DataFiles, FoundWhateverTheCaseAndSeparators) {

@@ -38,16 +38,6 @@ std::string notice(std::uint32_t code, std::uint32_t level, const std::string& p
     return frame(kNotice, Body().number(1, code).number(2, level).text(3, path).text(4, failed).bytes());
 }
 
-/// Collects the lines written to the default log.
-struct LogLines : Ogre::LogListener {
-    LogLines() { Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this); }
-    ~LogLines() override { Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this); }
-    void messageLogged(const String& message, Ogre::LogMessageLevel, bool, const String&, bool&) override {
-        lines.push_back(message);
-    }
-    std::vector<String> lines;
-};
-
 class AvatarLoaderSocketTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -222,7 +212,7 @@ TEST_F(AvatarLoaderSocketTest, ReassemblesAStreamCutAtEveryByte) {
 
 TEST_F(AvatarLoaderSocketTest, SkipsUnknownAndUnparsableFramesAndGoesOn) {
     rktest::OgreRootOnly ogre;
-    LogLines log;
+    rktest::LogLines log;
     LauncherPeer peer;
     auto link = connectTo(peer);
     ASSERT_TRUE(link->sendMsgToLauncher(1, 4, {"a.mdl"}));
@@ -241,9 +231,7 @@ TEST_F(AvatarLoaderSocketTest, SkipsUnknownAndUnparsableFramesAndGoesOn) {
     EXPECT_EQ(link->getResultList().size(), 1u);
     EXPECT_TRUE(link->getConnectState());
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
-                            [](const String& line) { return line.find("does not parse") != String::npos; }),
-              3);
+    EXPECT_EQ(log.countWith({"does not parse"}), 3);
 }
 
 TEST_F(AvatarLoaderSocketTest, OverlongFrameClosesAndTheLinkReconnects) {

@@ -79,8 +79,8 @@ TEST_F(OvMiniResDependceManagerTest, ReadsBothTablesInFileOrder) {
     EXPECT_EQ(material, (std::vector<String>{"skin.dds"})); // a name ends at its zero byte
     EXPECT_FALSE(m_manager.GetMaterialDependsByName("hero.mdl", material));
 
-    // A second load appends.
-    ASSERT_TRUE(m_manager.LoadFileMeshDepends("depends.bin"));
+    // A second load appends; the file is found whatever the letter case of its name.
+    ASSERT_TRUE(m_manager.LoadFileMeshDepends("Depends.BIN"));
     EXPECT_EQ(meshDepends("hero.mdl"), (std::vector<String>{"hero.skl", "hero_body.dds", "hero.skl", "hero_body.dds"}));
 }
 
@@ -105,9 +105,13 @@ TEST_F(OvMiniResDependceManagerTest, FaultyFilesEndTheLoadWithFalse) {
     int index = 0;
     for (const Case& test : cases) {
         const std::string fileName = "case" + std::to_string(index++) + ".bin";
+        rktest::LogLines log;
         EXPECT_EQ(load(fileName, test.content), test.loads) << test.what;
+        EXPECT_EQ(log.countWith({fileName}), test.loads ? 0 : 1) << test.what;
     }
+    rktest::LogLines log;
     EXPECT_FALSE(m_manager.LoadFileMeshDepends("missing.bin"));
+    EXPECT_EQ(log.countWith({"missing.bin", "not found"}), 1);
     // What was read before a fault stays.
     EXPECT_EQ(meshDepends("a.mdl"), (std::vector<String>{"a.skl"}));
     EXPECT_EQ(meshDepends("c.mdl"), (std::vector<String>{"c.skl"}));

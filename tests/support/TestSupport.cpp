@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 
@@ -85,5 +86,28 @@ OgreRootOnly::OgreRootOnly() : m_root(std::make_unique<Ogre::Root>("", "", (m_sc
 }
 
 OgreRootOnly::~OgreRootOnly() = default;
+
+LogLines::LogLines() : m_log(Ogre::LogManager::getSingleton().getDefaultLog()) {
+    m_log->addListener(this);
+}
+
+LogLines::~LogLines() {
+    m_log->removeListener(this);
+}
+
+void LogLines::messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&, bool&) {
+    lines.push_back(message);
+}
+
+int LogLines::countWith(std::initializer_list<std::string> texts) const {
+    int count = 0;
+    for (const Ogre::String& line : lines) {
+        bool all = true;
+        for (const std::string& text : texts)
+            all = all && line.find(text) != Ogre::String::npos;
+        count += all;
+    }
+    return count;
+}
 
 } // namespace rktest

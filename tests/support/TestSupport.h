@@ -1,9 +1,13 @@
 #pragma once
 // Small helpers every test may use.
 
+#include <OgreLog.h>
+
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Ogre {
 class Root;
@@ -55,6 +59,25 @@ public:
 private:
     ScratchDir m_scratch;
     std::unique_ptr<Ogre::Root> m_root;
+};
+
+/// Collects the lines written to Ogre's default log while it lives. Needs a log manager with a default log.
+class LogLines : public Ogre::LogListener {
+public:
+    LogLines();
+    ~LogLines() override;
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool maskDebug,
+                       const Ogre::String& logName, bool& skipThisMessage) override;
+    /// How many lines hold every one of the texts.
+    int countWith(std::initializer_list<std::string> texts) const;
+
+    std::vector<Ogre::String> lines;
+
+private:
+    Ogre::Log* m_log;
 };
 
 } // namespace rktest

@@ -1,4 +1,5 @@
 #pragma once
+// The engine's end of the link to the launcher process: the connection, the frames and the answers.
 
 #include "OrvelEngine/OvPrerequisites.h"
 

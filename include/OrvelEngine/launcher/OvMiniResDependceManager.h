@@ -1,4 +1,5 @@
 #pragma once
+// The dependence list: the further files that each model file and each material needs.
 
 #include "OrvelEngine/OvPrerequisites.h"
 
@@ -26,11 +27,14 @@ public:
     OvMiniResDependceManager(const OvMiniResDependceManager&) = delete;
     OvMiniResDependceManager& operator=(const OvMiniResDependceManager&) = delete;
 
-    /// Reads the file, opened through the resource groups (every group is searched), and appends
+    static OvMiniResDependceManager& getSingleton();
+    static OvMiniResDependceManager* getSingletonPtr();
+
+    /// Reads the file, found in any resource group whatever the letter case of its name, and appends
     /// its dependencies to the lists already held: the tables are not emptied first, so loading a
     /// file twice lists each dependency twice. An entry without dependencies adds no name.
-    /// False when the file cannot be opened, holds a negative length or ends before its counts
-    /// say; what was read before the fault stays. Nothing is shown or logged.
+    /// False, with one log line, when the file cannot be opened, holds a negative length or ends
+    /// before its counts say; what was read before the fault stays. Nothing is shown to the user.
     bool LoadFileMeshDepends(const String& fileName);
 
     /// The dependencies of a model file. The name is lower-cased before the lookup, so a name

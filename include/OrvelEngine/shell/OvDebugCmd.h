@@ -1,4 +1,5 @@
 #pragma once
+// A debug command line, split into its name and parameters.
 
 #include "OrvelEngine/OvPrerequisites.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// The link to the external debug console and the short log drawn on the game's window.
 
 #include "OrvelEngine/OvPrerequisites.h"
 
@@ -57,6 +58,9 @@ public:
     ~OvDebugConsole() override;
     OvDebugConsole(const OvDebugConsole&) = delete;
     OvDebugConsole& operator=(const OvDebugConsole&) = delete;
+
+    static OvDebugConsole& getSingleton();
+    static OvDebugConsole* getSingletonPtr();
 
     /// Remembers the host window, starts the console program of the working directory for it and
     /// waits up to a second for it to listen, then greets it with two lines. False, with nothing

@@ -63,6 +63,9 @@ public:
     OvRenderDevice(const OvRenderDevice&) = delete;
     OvRenderDevice& operator=(const OvRenderDevice&) = delete;
 
+    static OvRenderDevice& getSingleton();
+    static OvRenderDevice* getSingletonPtr();
+
     /// Configures the active render system from the mode, creates the render window (a child of `window` when it
     /// is not 0, else a window of its own), the frame listener and a full-window grey viewport. The mode receives
     /// the effective settings. False when there is no active render system: then nothing is created and the mode

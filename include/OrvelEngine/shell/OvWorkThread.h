@@ -1,4 +1,5 @@
 #pragma once
+// A general worker thread fed by a queue of numbered commands.
 
 #include "OrvelEngine/OvPrerequisites.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// View options: named switches of what the game shows, read from a file and arranged in a tree.
 
 #include "OrvelEngine/OvPrerequisites.h"
 

@@ -3,8 +3,7 @@
 #include "OrvelEngine/scene/group/OvGroupBinarySerializer.h"
 
 template <>
-OV_EXPORT OrvelEngine::OvGroupResourceManager* Ogre::Singleton<OrvelEngine::OvGroupResourceManager>::msSingleton =
-    nullptr;
+OrvelEngine::OvGroupResourceManager* Ogre::Singleton<OrvelEngine::OvGroupResourceManager>::msSingleton = nullptr;
 
 namespace OrvelEngine {
 
@@ -14,6 +13,14 @@ constexpr const char* kGroupFileType = "grp";
 
 OvGroupResourceManager::OvGroupResourceManager() {
     registerSerializer(kGroupFileType, SerializerPtr(new OvGroupBinarySerializer()));
+}
+
+OvGroupResourceManager& OvGroupResourceManager::getSingleton() {
+    return *msSingleton;
+}
+
+OvGroupResourceManager* OvGroupResourceManager::getSingletonPtr() {
+    return msSingleton;
 }
 
 OvGroupResourceManager::~OvGroupResourceManager() {

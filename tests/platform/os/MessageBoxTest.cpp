@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include <rk/os/MessageBox.h>
 #include <rk/os/Text.h>
 
@@ -5,31 +7,23 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
 
-/// Collects the lines of Ogre's default log.
-class LogRecorder : public Ogre::LogListener {
-public:
-    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&, bool&) override {
-        lines.push_back(message);
-    }
-    std::vector<Ogre::String> lines;
-};
-
 class MessageBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_logs.createLog("messages.log", /*defaultLog=*/true, /*debuggerOutput=*/false, /*suppressFileOutput=*/true)
-            ->addListener(&m_log);
+        m_logs.createLog("messages.log", /*defaultLog=*/true, /*debuggerOutput=*/false, /*suppressFileOutput=*/true);
+        m_log.emplace();
         m_previous =
             rk::os::setMessagePresenter([this](const rk::os::Message& message) { m_shown.push_back(message); });
     }
     void TearDown() override { rk::os::setMessagePresenter(m_previous); }
 
     Ogre::LogManager m_logs;
-    LogRecorder m_log;
+    std::optional<rktest::LogLines> m_log; // once the log exists
     rk::os::MessagePresenter m_previous;
     std::vector<rk::os::Message> m_shown;
 };
@@ -49,9 +43,9 @@ TEST_F(MessageBoxTest, PresenterGetsCaptionIconAndTextAndTheLogGetsALine) {
     EXPECT_EQ(m_shown[2].caption, rk::os::toGbk("错误"));
     EXPECT_EQ(m_shown[2].icon, rk::os::MessageIcon::Warning);
 
-    ASSERT_EQ(m_log.lines.size(), 3u);
-    EXPECT_NE(m_log.lines[0].find(text), std::string::npos);
-    EXPECT_NE(m_log.lines[0].find(rk::os::toGbk("错误")), std::string::npos);
+    ASSERT_EQ(m_log->lines.size(), 3u);
+    EXPECT_NE(m_log->lines[0].find(text), std::string::npos);
+    EXPECT_NE(m_log->lines[0].find(rk::os::toGbk("错误")), std::string::npos);
 }
 
 TEST_F(MessageBoxTest, ReplacingThePresenterHandsBackThePreviousOne) {

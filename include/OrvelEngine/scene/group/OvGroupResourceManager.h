@@ -29,6 +29,9 @@ public:
     OvGroupResourceManager(const OvGroupResourceManager&) = delete;
     OvGroupResourceManager& operator=(const OvGroupResourceManager&) = delete;
 
+    static OvGroupResourceManager& getSingleton();
+    static OvGroupResourceManager* getSingletonPtr();
+
     /// `type` is an extension without the dot; a serializer stored before under it is replaced.
     void registerSerializer(const String& type, const SerializerPtr& serializer);
     /// Null when none is registered under the extension.

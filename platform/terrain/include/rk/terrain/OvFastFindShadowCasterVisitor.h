@@ -1,4 +1,5 @@
 #pragma once
+// The hook through which a terrain scene manager's owner adds its own objects to what a camera sees.
 
 #include <rk/os/Export.h>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The terrain plug-in: registers the terrain scene manager with Ogre's root.
 
 #include <rk/os/Export.h>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The walk grid of a terrain: flags and zones by cell.
 
 #include <rk/os/Export.h>
 

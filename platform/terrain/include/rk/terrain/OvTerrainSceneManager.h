@@ -1,4 +1,5 @@
 #pragma once
+// The terrain scene manager: ground, water, sky and walk grid loaded from a terrain config.
 
 #include <rk/os/Export.h>
 
