@@ -99,7 +99,9 @@ ScenarioScreen::~ScenarioScreen() {
     overlays.destroyOverlayElement(m_shade);
     overlays.destroyOverlayElement(m_texts);
     overlays.destroy(m_overlay);
+    // The font keeps its glyph sheet past its removal: both go, so that a later screen can make them anew.
     Ogre::FontManager::getSingleton().remove(m_font);
+    Ogre::TextureManager::getSingleton().remove(std::string(kFontName) + "Texture", m_font->getGroup());
     m_font.reset();
     m_sceneManager->removeRenderQueueListener(Ogre::OverlaySystem::getSingletonPtr());
 }
