@@ -1,26 +1,20 @@
 #include "KeyPanel.h"
 
-#include <OgreFontManager.h>
-#include <OgreMaterialManager.h>
+#include "../ScreenKit.h"
+
 #include <OgreOverlay.h>
 #include <OgreOverlayContainer.h>
 #include <OgreOverlayManager.h>
-#include <OgrePass.h>
-#include <OgreTechnique.h>
 #include <OgreTextAreaOverlayElement.h>
-#include <OgreTextureManager.h>
-#include <OgreTextureUnitState.h>
 
 namespace village {
 
 namespace {
 const char* const kFontName = "Village/Keys";
-const char* const kFontFile = "wqy-microhei.ttc";
 const char* const kPanelMaterial = "Village/KeyPanel";
 constexpr float kFontPixels = 16.0f;
-constexpr unsigned int kFontResolution = 96;
-constexpr char32_t kFirstPrintable = 32;
-constexpr char32_t kLastPrintable = 126;
+/// The panels' opacity.
+constexpr float kPanelShade = 0.55f;
 /// In pixels of the window.
 constexpr float kMargin = 10.0f;
 constexpr float kLineHeight = 20.0f;
@@ -36,31 +30,11 @@ constexpr float kNewsSeconds = 6.0f;
 const Ogre::ColourValue kKeyColour(1.0f, 0.95f, 0.8f);
 const Ogre::ColourValue kNewsColour(1.0f, 0.85f, 0.3f);
 
-/// Black at 55% over the view.
-void makePanelMaterial() {
-    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
-    if (materials.resourceExists(kPanelMaterial))
-        return;
-    Ogre::Pass* pass = materials.create(kPanelMaterial, Ogre::RGN_DEFAULT)->getTechnique(0)->getPass(0);
-    pass->setLightingEnabled(false);
-    pass->setDepthCheckEnabled(false);
-    pass->setDepthWriteEnabled(false);
-    pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
-    Ogre::TextureUnitState* unit = pass->createTextureUnitState();
-    unit->setColourOperationEx(Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT, Ogre::ColourValue::Black);
-    unit->setAlphaOperation(Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT, 0.55f);
-}
 } // namespace
 
 KeyPanel::KeyPanel(const std::vector<Key>& keys) {
-    m_font = Ogre::FontManager::getSingleton().create(kFontName, Ogre::RGN_DEFAULT);
-    m_font->setType(Ogre::FT_TRUETYPE);
-    m_font->setSource(kFontFile);
-    m_font->setTrueTypeSize(kFontPixels);
-    m_font->setTrueTypeResolution(kFontResolution);
-    m_font->addCodePointRange(Ogre::Font::CodePointRange(kFirstPrintable, kLastPrintable));
-    m_font->load();
-    makePanelMaterial();
+    m_font = makeVillageFont(kFontName, kFontPixels);
+    makeShadeMaterial(kPanelMaterial, kPanelShade);
 
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     m_overlay = overlays.create("Village/Keys");
@@ -100,9 +74,7 @@ KeyPanel::~KeyPanel() {
     overlays.destroyOverlayElement(m_newsBand);
     overlays.destroyOverlayElement(m_panel);
     overlays.destroy(m_overlay);
-    // The font keeps its glyph sheet past its removal: both go, so that a later panel can make them anew.
-    Ogre::FontManager::getSingleton().remove(m_font);
-    Ogre::TextureManager::getSingleton().remove(std::string(kFontName) + "Texture", m_font->getGroup());
+    dropVillageFont(m_font);
 }
 
 Ogre::TextAreaOverlayElement* KeyPanel::makeLine(Ogre::OverlayContainer& panel, float left, float top) {

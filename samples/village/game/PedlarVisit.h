@@ -36,6 +36,8 @@ public:
     bool update();
 
     OrvelEngine::OvCharacter* pedlar() const { return m_pedlar; }
+    /// The characters that the front end has switched back to themselves so far.
+    const std::vector<OrvelEngine::OvCharacter*>& back() const { return m_back; }
     /// Whether he stands as his stand-in, waiting for his package.
     bool waiting() const;
     /// Whether the launcher, once started, has ended.
