@@ -31,6 +31,12 @@ constexpr float kBoltSpeed = 10.0f;
 constexpr float kBlowSeconds = 12.0f / 30.0f;
 /// The player swings from this near, in world units.
 constexpr float kReach = 8.0f;
+
+/// Whether the character plays `motion` and its animation has come to its end.
+bool finished(OvCharacter& character, unsigned int motion) {
+    RkAvatar* model = character.getAvatar()->getOgreAvatar()->getRkAvatar();
+    return character.getMotionId() == static_cast<int>(motion) && (!model || model->isAnimationEnded());
+}
 } // namespace
 
 Sparring::~Sparring() {
@@ -79,6 +85,7 @@ std::string Sparring::strike() {
         return "Walk up to the old man by the road to spar with him.";
     m_player->setArrived(true);
     m_player->faceTo(m_partner->getPosition(), /*immediate=*/true);
+    m_partner->faceTo(m_player->getPosition(), /*immediate=*/false);
     m_player->setMotion(kSwingMotion, /*loop=*/false, false, false, false);
     m_swinging = true;
     m_boltIn = kBlowSeconds;
@@ -88,6 +95,9 @@ std::string Sparring::strike() {
 
 void Sparring::update(float step) {
     m_trailSeen = dressStaffTrails(*m_player) || m_trailSeen;
+    // The old man winces once and stands again.
+    if (finished(*m_partner, kTalkMotion))
+        m_partner->setMotion(kIdleMotion, /*loop=*/true, false, false, false);
     if (!m_swinging)
         return;
     if (m_boltIn > 0.0f) {
@@ -96,14 +106,12 @@ void Sparring::update(float step) {
             OvEffectExSystem::getSingleton().CreateCharacterEffect(kBolt, m_player->getPosition(),
                                                                    m_partner->getPosition(), false, m_player, m_partner,
                                                                    false, kBoltSpeed, m_scene, false);
+        return;
     }
-    RkAvatar* model = m_player->getAvatar()->getOgreAvatar()->getRkAvatar();
-    if (m_boltIn <= 0.0f &&
-        (m_player->getMotionId() != static_cast<int>(kSwingMotion) || !model || model->isAnimationEnded())) {
-        m_swinging = false;
-        if (m_player->getMotionId() == static_cast<int>(kSwingMotion))
-            m_player->setMotion(kIdleMotion, /*loop=*/true, false, false, false);
-    }
+    if (finished(*m_player, kSwingMotion))
+        m_player->setMotion(kIdleMotion, /*loop=*/true, false, false, false);
+    // Walking off ends the swing too.
+    m_swinging = m_player->getMotionId() == static_cast<int>(kSwingMotion);
 }
 
 void Sparring::onEffectHit(unsigned int srcObjId, unsigned int dstObjId, unsigned int) {
