@@ -100,10 +100,8 @@ bool Game::enter(VillageHost& host, std::string& why) {
     cutscene.setGUIActionCallback(m_screen.get());
     cutscene.setScenarioStateListener(this);
     cutscene.setMyPlayer(worldStage().getControlledCharacter());
-    const Ogre::Camera& view = *worldStage().getCamera();
     m_cutsceneCamera = scene.createCamera("cut-scene", /*makeDefault=*/false);
-    m_cutsceneCamera->setFarClipDistance(view.getFarClipDistance());
-    m_cutsceneCamera->setAspectRatio(view.getAspectRatio());
+    m_cutsceneCamera->setFarClipDistance(worldStage().getCamera()->getFarClipDistance());
     m_panel->say("Welcome to the village. The chest is on the road; the rain falls at its east end.");
     return true;
 }
@@ -187,8 +185,11 @@ void Game::startCutscene() {
         m_panel->say("The cut-scene did not start (see log/engine.log).");
         return;
     }
-    // The view and the renderer follow the cut-scene's camera until it ends.
-    m_host->getRenderDevice()->getViewport()->setCamera(m_cutsceneCamera);
+    // The view and the renderer follow the cut-scene's camera until it ends; the window may have changed its shape.
+    Ogre::Viewport& viewport = *m_host->getRenderDevice()->getViewport();
+    m_cutsceneCamera->setAspectRatio(static_cast<float>(viewport.getActualWidth()) /
+                                     static_cast<float>(std::max(1, viewport.getActualHeight())));
+    viewport.setCamera(m_cutsceneCamera);
     RkRender::Instance()->SetCamera(m_cutsceneCamera);
     m_panel->setVisible(false);
 }
@@ -227,8 +228,8 @@ void Game::callPedlar() {
     }
     if (m_pedlar->waiting())
         m_panel->say("The pedlar's coat is not installed: he waits as a stand-in while the launcher fetches it.");
-    else if (first)
-        m_panel->say("The pedlar comes in his own coat.");
+    else
+        m_panel->say(first ? "The pedlar comes in his own coat." : "The pedlar comes over to you.");
 }
 
 void Game::nextStep(Step step) {
