@@ -1,10 +1,9 @@
-// The renderer half's decoration motions and effect bookkeeping, and the operations that change nothing here.
+// The renderer half's decoration motions, and the operations that change nothing here.
 #include "OrvelEngine/avatar/OgreAvatar.h"
 
 #include "OrvelEngine/scene/group/OvGroup.h"
 
 #include <rk/render/CMeshMgr.h>
-#include <rk/render/RkAvatar.h>
 
 #include <OgreSkeleton.h>
 
@@ -27,19 +26,6 @@ void playOnGroup(OvGroup& group, const Ogre::SkeletonPtr& skeleton, const String
 }
 
 } // namespace
-
-void OgreAvatar::getEffectListID(std::list<int>& ids) const {
-    for (const auto& [channel, instance] : m_effects)
-        ids.push_back(instance.effectId);
-}
-
-void OgreAvatar::setEquipVisible(int /*equipType*/, int channel, bool visible) {
-    if (const auto held = m_effects.find(channel); held != m_effects.end())
-        if (OrvelEffect::IEffect* effect = liveEffect(held->second))
-            effect->GetEffectNode()->SetVisible(visible);
-    if (m_rkAvatar)
-        m_rkAvatar->setDecoVisible(channel, visible);
-}
 
 void OgreAvatar::_setCurrDecorationMotionMap(const DecorationMotionMap& motions, bool loadSkeleton) {
     m_lastMotions = m_currMotions;

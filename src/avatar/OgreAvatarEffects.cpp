@@ -146,6 +146,19 @@ void OgreAvatar::_clearEffectsEx() {
             _removeEffectEx(effect);
 }
 
+void OgreAvatar::getEffectListID(std::list<int>& ids) const {
+    for (const auto& [channel, instance] : m_effects)
+        ids.push_back(instance.effectId);
+}
+
+void OgreAvatar::setEquipVisible(int /*equipType*/, int channel, bool visible) {
+    if (const auto held = m_effects.find(channel); held != m_effects.end())
+        if (OrvelEffect::IEffect* effect = liveEffect(held->second))
+            effect->GetEffectNode()->SetVisible(visible);
+    if (m_rkAvatar)
+        m_rkAvatar->setDecoVisible(channel, visible);
+}
+
 void OgreAvatar::_setEffectVisible(bool visible) {
     for (auto& [channel, instance] : m_effects)
         if (OrvelEffect::IEffect* effect = liveEffect(instance))

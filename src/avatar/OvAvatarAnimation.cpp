@@ -1,12 +1,8 @@
-// The avatar's animation (level throttle, freezing, pauses), its picking and the operations that change nothing.
+// The avatar's animation (level throttle, freezing, pauses) and the operations that change nothing.
 #include "OrvelEngine/avatar/OvAvatar.h"
 
 #include "OrvelEngine/avatar/OvAvatarLoader.h"
 #include "OrvelEngine/avatar/OvAvatarManager.h"
-#include "OrvelEngine/character/OvCharacterDesc.h"
-
-#include <rk/render/CCameraMgr.h>
-#include <rk/render/RkAvatar.h>
 
 #include <algorithm>
 
@@ -73,25 +69,6 @@ bool OvAvatar::isAnimationEnded() const {
 void OvAvatar::loadAllSkeletons() {
     if (!m_modelName.empty() && OvAvatarLoader::getSingletonPtr())
         OvAvatarLoader::getSingleton().loadSkeletons(m_modelName, getScene());
-}
-
-bool OvAvatar::testRayIntersect(const int& x, const int& y, float& distance, const OvCharacterDesc* desc, float scale) {
-    if (!desc || !CCameraMgr::Instance())
-        return false;
-    const Ogre::Quaternion& orientation = m_node._getDerivedOrientation();
-    Ogre::Vector3 offset = orientation * desc->BoundsOffset;
-    Ogre::Vector3 halfSize = orientation * desc->OVBoundsOffset;
-    RkAvatar* model = m_ogreAvatar->getRkAvatar();
-    if (model && model->hasSkeleton() && model->hasLinkBone(kPickTopBone)) {
-        Ogre::Vector3 position, boneScale;
-        Ogre::Quaternion boneOrientation;
-        if (model->getLinkBoneTransform(kPickTopBone, position, boneOrientation, boneScale, /*world=*/false))
-            offset.y = position.y;
-    }
-    offset *= scale;
-    halfSize *= scale;
-    return CCameraMgr::Instance()->TestRayIntersectAvatar(m_renderId, static_cast<float>(x), static_cast<float>(y),
-                                                          halfSize, offset, m_node._getDerivedPosition(), distance);
 }
 
 // Operations that change nothing in this engine.

@@ -30,13 +30,6 @@ void readByte(const data::XmlElement& element, const char* name, std::uint8_t& v
         value = static_cast<std::uint8_t>(wide);
 }
 
-/// An integer attribute where any value but 0 means true.
-void readNonZero(const data::XmlElement& element, const char* name, bool& value) {
-    int number = value ? 1 : 0;
-    if (element.read(name, number))
-        value = number != 0;
-}
-
 } // namespace
 
 bool OvAvatarAppearanceManager::loadXMLFile(const String& fileName) {
@@ -222,13 +215,13 @@ void OvAvatarAppearanceManager::parseXMLDecalTexture(const data::XmlElement& ele
         item.read("Right", decal.Right);
         item.read("Bottom", decal.Bottom);
         item.readWord("File", decal.File);
-        readNonZero(item, "AlphaBlend", decal.AlphaBlend);
+        item.readNonZero("AlphaBlend", decal.AlphaBlend);
         if (decal.AlphaBlend) {
             readByte(item, "SrcBlend", decal.SrcBlend);
             readByte(item, "DestBlend", decal.DestBlend);
         }
         readByte(item, "BlendFactor", decal.BlendFactor);
-        readNonZero(item, "BlendColor", decal.BlendColor);
+        item.readNonZero("BlendColor", decal.BlendColor);
         if (decal.BlendColor) {
             readByte(item, "BlendColorR", decal.BlendColorR);
             readByte(item, "BlendColorG", decal.BlendColorG);

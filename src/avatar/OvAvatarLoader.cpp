@@ -7,6 +7,8 @@
 #include "OrvelEngine/scene/OvScene.h"
 #include "OrvelEngine/scene/OvSceneObj.h"
 
+#include "data/ResourceLookup.h"
+
 #include <rk/render/CMeshMgr.h>
 #include <rk/render/CTexMgr.h>
 
@@ -32,11 +34,7 @@ String sceneNameOf(OvScene* scene) {
 
 /// The animation file a motion names, as the skeleton manager knows it.
 String skeletonFileOf(const String& file) {
-    String name = toLowerName(file);
-    const String from = ".skeleton";
-    for (std::size_t at = name.find(from); at != String::npos; at = name.find(from, at + 4))
-        name.replace(at, from.size(), ".skl");
-    return name;
+    return data::toSkeletonName(toLowerName(file));
 }
 
 void logLine(const String& line) {

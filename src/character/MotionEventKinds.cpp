@@ -10,13 +10,6 @@ namespace {
 /// Sound names are separated by any of these; empty pieces are dropped, the others kept as written.
 const char* const kSoundSeparators = "\t\n,";
 
-/// An integer attribute where any value but 0 means true.
-void readNonZero(const data::XmlElement& element, const char* name, bool& value) {
-    int number = value ? 1 : 0;
-    if (element.read(name, number))
-        value = number != 0;
-}
-
 void readColour(const data::XmlElement& element, Ogre::ColourValue& colour) {
     element.read("ColorR", colour.r);
     element.read("ColorG", colour.g);
@@ -36,11 +29,11 @@ void readFields(const data::XmlElement&, OvCharacterMotionEvent&) {}
 void writeFields(data::XmlOutElement&, const OvCharacterMotionEvent&) {}
 
 void readFields(const data::XmlElement& element, OvMotionEventSlash& event) {
-    readNonZero(element, "Visible", event.Visible);
+    element.readNonZero("Visible", event.Visible);
     element.read("SlotID", event.SlotID);
     element.read("SlashID", event.SlashID);
     event.ScreenDistort = false;
-    readNonZero(element, "ScreenDistort", event.ScreenDistort);
+    element.readNonZero("ScreenDistort", event.ScreenDistort);
 }
 void writeFields(data::XmlOutElement& out, const OvMotionEventSlash& event) {
     out.write("Visible", event.Visible ? 1 : 0).write("SlashID", static_cast<int>(event.SlashID));
@@ -92,7 +85,7 @@ void readFields(const data::XmlElement& element, OvMotionEventSmear& event) {
     readColour(element, event.Color);
     element.read("FadeOutTime", event.FadeOutTime);
     element.read("InitAlpha", event.InitAlpha);
-    readNonZero(element, "Visible", event.Visible);
+    element.readNonZero("Visible", event.Visible);
     event.BlendType = 0;
     element.read("BlendType", event.BlendType);
     element.read("ScaleFactorX", event.ScaleFactor.x);
@@ -120,7 +113,7 @@ void writeFields(data::XmlOutElement& out, const OvMotionEventFrameJump& event) 
 void readFields(const data::XmlElement& element, OvMotionEventChangeColor& event) {
     readColour(element, event.Color);
     element.read("Density", event.Density);
-    readNonZero(element, "Visible", event.Visible);
+    element.readNonZero("Visible", event.Visible);
 }
 void writeFields(data::XmlOutElement& out, const OvMotionEventChangeColor& event) {
     writeColour(out, event.Color);

@@ -122,6 +122,10 @@ void OvCharacter::changeAvatar(int descId, OvAvatar* avatar) {
     if (avatar) {
         adoptAvatar(avatar);
         setCharType(m_charType);
+    } else {
+        // The avatar it had is the caller's, as it is when another one takes its place.
+        m_avatar = nullptr;
+        m_avatarNode = nullptr;
     }
     addDefaultEquip();
 }

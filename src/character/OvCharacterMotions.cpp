@@ -22,6 +22,7 @@ constexpr float kFramesPerSecond = 30.0f;
 /// Events that usually fire in one frame at most; more take a slower path.
 constexpr std::size_t kUsualFiredEvents = 16;
 
+/// Whether the motion has events of the kind; `scratch` receives them, and nothing else.
 bool hasEventsOf(const OvMotionEvent& events, OvMotionEventType type, std::vector<OvCharacterMotionEvent*>& scratch) {
     scratch.clear();
     return events.getEvents(static_cast<int>(type), scratch);
@@ -101,12 +102,10 @@ void OvCharacter::checkMotionEvent(float) {
     if (length == 0.0f || current == 0.0f)
         return;
     if (previous > length) {
-        if (events->getEvents(static_cast<int>(OvMotionEventType::FadeOut), m_eventScratch))
+        if (hasEventsOf(*events, OvMotionEventType::FadeOut, m_eventScratch))
             resetFadeState();
-        m_eventScratch.clear();
-        if (events->getEvents(static_cast<int>(OvMotionEventType::FadeIn), m_eventScratch))
+        if (hasEventsOf(*events, OvMotionEventType::FadeIn, m_eventScratch))
             avatar->setDiffuseAlpha(0.0f);
-        m_eventScratch.clear();
     }
     const std::vector<OvCharacterMotionEvent*>& fired = events->checkEvent(previous, current);
     if (fired.empty())

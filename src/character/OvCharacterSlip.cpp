@@ -3,6 +3,8 @@
 
 #include "OrvelEngine/avatar/OvAvatar.h"
 
+#include <cmath>
+
 namespace OrvelEngine {
 namespace {
 
@@ -51,7 +53,7 @@ void OvCharacter::startLinearSlip(float duration, const Ogre::Vector3& from, con
 
 void OvCharacter::startParabolaSlip(float speed, const Ogre::Vector3& from, const Ogre::Vector3& to, float gravity) {
     // A throw without forward speed would never end.
-    if (speed <= 0.0f)
+    if (!(speed > 0.0f))
         return;
     Ogre::Vector3 span(to.x - from.x, 0.0f, to.z - from.z);
     const float length = span.length();
@@ -59,6 +61,9 @@ void OvCharacter::startParabolaSlip(float speed, const Ogre::Vector3& from, cons
         return;
     const Ogre::Vector3 direction = span / length;
     const float total = length / speed;
+    // Nor would one whose time does not fit a float: its steps could never add up to it.
+    if (!std::isfinite(total))
+        return;
     const double climb = (from.y - to.y) / total - 0.5 * gravity * total;
     const float step = kParabolaStepShare * total;
     m_slipStart = getPosition();

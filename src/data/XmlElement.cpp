@@ -130,6 +130,13 @@ bool XmlElement::readBoolWord(const char* name, bool& value) const {
     return readWith(m_element, name, value, parseBoolWord);
 }
 
+bool XmlElement::readNonZero(const char* name, bool& value) const {
+    return readWith(m_element, name, value, [](const char* text) {
+        const std::optional<int> number = parseLeadingInt(text);
+        return number ? std::optional<bool>(*number != 0) : std::nullopt;
+    });
+}
+
 template <class T>
 bool XmlElement::convert(const char* name, T& value) const {
     const char* text = attribute(name);

@@ -62,6 +62,8 @@ public:
     bool readWord(const char* name, String& value) const;
     /// A flag written as a word ("true", "yes", "on", "1" or "false", "no", "off", "0").
     bool readBoolWord(const char* name, bool& value) const;
+    /// A flag written as an integer: any leading integer but 0 is true.
+    bool readNonZero(const char* name, bool& value) const;
 
     /// Converting reads: when the attribute is present the target always changes, to the value or,
     /// when the text does not read, to zero (false, the zero vector, black, the identity for a

@@ -402,8 +402,10 @@ bool OvEffectExSystem::updateCharacterEffect(unsigned int id, float dt, bool inS
         ce->GetFollowRotateType() == OvCharacterEffect::FOLLOW_NONE &&
         ce->GetFaceTo() == OvCharacterEffect::FOLLOW_NONE && desc.Link == 0)
         return true;
-    OvCharacter* source = inScenario ? actorFor(ce->GetSrc()) : ce->GetSrc();
-    OvCharacter* target = inScenario ? actorFor(ce->GetDest()) : ce->GetDest();
+    // In a cut-scene the actors stand for the characters.
+    const auto standIn = [inScenario](OvCharacter* character) { return inScenario ? actorFor(character) : character; };
+    OvCharacter* source = standIn(ce->GetSrc());
+    OvCharacter* target = standIn(ce->GetDest());
     if ((!source && ce->GetSrcGuid() != 0) || (!target && ce->GetDestGuid() != 0)) {
         Remove(id, true);
         return false;
@@ -431,8 +433,8 @@ bool OvEffectExSystem::updateCharacterEffect(unsigned int id, float dt, bool inS
                 return true;
             node = effect->GetEffectNode();
             track = ce->GetTrack();
-            source = ce->GetSrc();
-            target = ce->GetDest();
+            source = standIn(ce->GetSrc());
+            target = standIn(ce->GetDest());
         }
     } else if (ce->HasArrived()) {
         dstBind = node->GetWorldPosition();

@@ -180,15 +180,23 @@ CameraController::BOUNDRET CameraController::_getInterpolatedFovy(float time, fl
 
 CameraController::BOUNDRET CameraController::_getInterpolatedBlink(float time, bool& blink, Ogre::Vector3& position,
                                                                    Ogre::Vector3& direction, Ogre::Vector3&) const {
+    bool supplied = false;
+    return blinkAt(time, blink, position, direction, supplied);
+}
+
+CameraController::BOUNDRET CameraController::blinkAt(float time, bool& blink, Ogre::Vector3& position,
+                                                     Ogre::Vector3& direction, bool& supplied) const {
     const std::size_t count = m_blinks.size();
     // The cut goes to the move at `index` when its position and direction are listed.
     const auto cutTo = [&](std::size_t index) {
         if (blink && index < m_positions.size() && index < m_directions.size()) {
             position = m_positions[index].value;
             direction = m_directions[index].value;
+            supplied = true;
         }
     };
     blink = false;
+    supplied = false;
     if (count == 0)
         return BR_NONE;
     if (time < m_blinks.timeOf(m_blinks.front())) {
@@ -221,11 +229,12 @@ void CameraController::updateTimePosition(float, float time, bool) {
     float fovy = m_startFovy;
 
     bool blink = false;
+    bool supplied = false;
     Ogre::Vector3 cutPosition;
     Ogre::Vector3 cutDirection;
-    Ogre::Vector3 unused;
-    const BOUNDRET blinkBound = _getInterpolatedBlink(time, blink, cutPosition, cutDirection, unused);
-    if (blink && blinkBound != BR_NONE && !m_positions.empty() && !m_directions.empty()) {
+    const BOUNDRET blinkBound = blinkAt(time, blink, cutPosition, cutDirection, supplied);
+    // A blink state without a camera move of its own (added in code) cuts nowhere: the camera travels.
+    if (blink && blinkBound != BR_NONE && supplied) {
         position = cutPosition;
         direction = cutDirection;
     } else {

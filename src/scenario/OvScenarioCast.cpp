@@ -228,7 +228,8 @@ bool OvScenario::addEffect(const EfxDesc& desc) {
     OvEffectExSystem* effects = OvEffectExSystem::getSingletonPtr();
     const OvEffectDesc* description = effects ? effects->GetDesc(desc.EfxId) : nullptr;
     if (!description) {
-        reportCastError("efxId=", std::to_string(desc.EfxId), " 不存在!");
+        // The message writes the id as a signed number.
+        reportCastError("efxId=", std::to_string(static_cast<int>(desc.EfxId)), " 不存在!");
         return false;
     }
     OvScene* scene = m_owner ? m_owner->getScene() : nullptr;

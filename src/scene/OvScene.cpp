@@ -7,7 +7,7 @@
 #include "OrvelEngine/scene/environment/OvLocalEnvironment.h"
 #include "OrvelEngine/scene/environment/OvWeatherSys.h"
 #include "OrvelEngine/scene/object/OvSceneEffectExObj.h"
-#include "OrvelEngine/shell/OvRenderDevice.h"
+#include "scene/SceneViewport.h"
 
 #include <rk/effects/OrvelEffect.h>
 #include <rk/terrain/OvTerrainSceneManager.h>
@@ -88,8 +88,7 @@ OvScene::~OvScene() {
         loader->destroyScene(this);
 
     // The viewport outlives the scene: it must not keep showing a camera that goes with the scene manager.
-    OvRenderDevice* device = OvRenderDevice::getSingletonPtr();
-    Ogre::Viewport* viewport = device ? device->getViewport() : nullptr;
+    Ogre::Viewport* viewport = sceneview::viewport();
     if (viewport && viewport->getCamera() && viewport->getCamera()->getSceneManager() == m_sceneManager)
         viewport->setCamera(nullptr);
     m_defaultCamera = nullptr;

@@ -1,4 +1,4 @@
-// The scene's effect list: effects started on its nodes and groups, and the effects of a scene file.
+// The scene's effect list: effects started on its nodes and groups.
 #include "OrvelEngine/scene/OvScene.h"
 
 #include "OrvelEngine/effect/OvEffectExSystem.h"
@@ -8,12 +8,10 @@
 
 #include <rk/effects/OrvelEffect.h>
 
-#include <OgreMatrix3.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace OrvelEngine {
 
@@ -21,18 +19,11 @@ namespace {
 
 /// Only effect files of this ending are started on groups.
 const char* const kGroupEffectEnding = "efx2";
-/// Scene-file effects of this name keep their natural size, whatever the file says.
-const char* const kUnscaledSceneEffect = "efxc_scene_pubu_shuihua";
-const char* const kSceneEffectCategory = "Node";
 
 String baseNameOf(const String& file) {
     String baseName, extension;
     Ogre::StringUtil::splitBaseFilename(file, baseName, extension);
     return baseName;
-}
-
-Ogre::Vector3 toVector(const float (&value)[3]) {
-    return Ogre::Vector3(value[0], value[1], value[2]);
 }
 
 } // namespace
@@ -59,8 +50,7 @@ OvSceneEffectExObj* OvScene::createEffectEx(const String& effectName, Ogre::Scen
     return object;
 }
 
-void OvScene::destroyEffectEntry(const SSceneEffect& entry) {
-    OvSceneEffectExObj* object = entry.effectObj;
+void OvScene::destroyEffectObject(OvSceneEffectExObj* object) {
     if (!object)
         return;
     if (OvGroup* group = object->_getGroup())
@@ -70,32 +60,29 @@ void OvScene::destroyEffectEntry(const SSceneEffect& entry) {
     delete object;
 }
 
-void OvScene::deleteEffectEx(OvSceneEffectExObj* object, bool) {
-    bool destroyed = false;
+template <class Match>
+void OvScene::deleteEffectEntries(Match match) {
+    // Out of the list first; an object that several entries carry is deleted once.
+    std::vector<OvSceneEffectExObj*> doomed;
     for (auto entry = m_effectList.begin(); entry != m_effectList.end();) {
-        if (entry->effectObj != object) {
+        if (!match(*entry)) {
             ++entry;
             continue;
         }
-        const SSceneEffect taken = *entry;
+        if (std::find(doomed.begin(), doomed.end(), entry->effectObj) == doomed.end())
+            doomed.push_back(entry->effectObj);
         entry = m_effectList.erase(entry);
-        // A later entry of the same object only goes from the list: the object is deleted once.
-        if (!destroyed)
-            destroyEffectEntry(taken);
-        destroyed = true;
     }
+    for (OvSceneEffectExObj* object : doomed)
+        destroyEffectObject(object);
+}
+
+void OvScene::deleteEffectEx(OvSceneEffectExObj* object, bool) {
+    deleteEffectEntries([object](const SSceneEffect& entry) { return entry.effectObj == object; });
 }
 
 void OvScene::deleteEffectEx(Ogre::SceneNode* node, bool) {
-    for (auto entry = m_effectList.begin(); entry != m_effectList.end();) {
-        if (entry->node != node) {
-            ++entry;
-            continue;
-        }
-        const SSceneEffect taken = *entry;
-        entry = m_effectList.erase(entry);
-        destroyEffectEntry(taken);
-    }
+    deleteEffectEntries([node](const SSceneEffect& entry) { return entry.node == node; });
 }
 
 void OvScene::deleteEffectByGroupEx(OvSceneEffectExObj* object, OvGroup* group, bool) {
@@ -104,9 +91,8 @@ void OvScene::deleteEffectByGroupEx(OvSceneEffectExObj* object, OvGroup* group, 
     });
     if (found == m_effectList.end())
         return;
-    const SSceneEffect taken = *found;
     m_effectList.erase(found);
-    destroyEffectEntry(taken);
+    destroyEffectObject(object);
 }
 
 void OvScene::deleteAllEffectEx() {
@@ -143,32 +129,6 @@ void OvScene::_resetGroupEffectEx(const Ogre::SharedPtr<OvGroupResource>& resour
         group->addEffectEx(object);
         _resetGroupEffectScaleBiasEx(object, effect.scale);
         _resetGroupEffectDepthBiasEx(object, effect.depthBias);
-    }
-}
-
-void OvScene::createSceneEffectEx(const SceneMod* record) {
-    if (!record || !record->effectEntries)
-        return;
-    for (int i = 0; i < record->effectCount; ++i) {
-        const SceneMod::EffectEntry& entry = record->effectEntries[i];
-        const String path(entry.path, strnlen(entry.path, SceneMod::kTextSize));
-        OvGroup* group = createGroup(getUniqueName(path, kSceneEffectCategory), kImportParentNode);
-        if (!group)
-            continue;
-        group->SetHideInGame(true);
-        Ogre::SceneNode* node = group->getSceneNode();
-        const String baseName = baseNameOf(path);
-        if (OvSceneEffectExObj* object =
-                createEffectEx(baseName, node, nullptr, true, true, false, true, nullptr, false))
-            group->addEffectEx(object);
-        node->setPosition(toVector(entry.position));
-        Ogre::Matrix3 rotation;
-        rotation.FromEulerAnglesYXZ(Ogre::Radian(entry.rotation[1]), Ogre::Radian(entry.rotation[0]),
-                                    Ogre::Radian(entry.rotation[2]));
-        node->setOrientation(Ogre::Quaternion(rotation));
-        const bool unscaled = baseName.find(kUnscaledSceneEffect) != String::npos;
-        node->setScale(unscaled ? Ogre::Vector3::UNIT_SCALE : toVector(entry.scale));
-        group->updateWorldBoundingBox();
     }
 }
 

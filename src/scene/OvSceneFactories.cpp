@@ -1,4 +1,4 @@
-// The factories of the scene's small objects, and the import of a scene file's logic markers.
+// The factories of the scene's small objects.
 #include "OrvelEngine/scene/OvScene.h"
 
 #include "OrvelEngine/scene/object/OvDecalFan.h"
@@ -15,22 +15,7 @@
 
 #include <OgreSceneNode.h>
 
-#include <cstring>
-
 namespace OrvelEngine {
-
-namespace {
-
-/// A fixed-length text field up to its NUL, or whole when it has none.
-String fixedText(const char (&field)[SceneMod::kTextSize]) {
-    return String(field, strnlen(field, SceneMod::kTextSize));
-}
-
-Ogre::Vector3 toVector(const float (&value)[3]) {
-    return Ogre::Vector3(value[0], value[1], value[2]);
-}
-
-} // namespace
 
 OvLine* OvScene::createLine(const String& name, const String& parentName, bool depthCheck) {
     Ogre::SceneNode* node = resolveParent(parentName)->createChildSceneNode(name);
@@ -77,30 +62,6 @@ OvExtraLightObj* OvScene::createExtraLightObj(const String& name, const String& 
     auto light = std::make_unique<OvExtraLightObj>(this, m_rootNode->createChildSceneNode(name), name, unused);
     light->updateWorldBoundingBox();
     return adopt(std::move(light));
-}
-
-void OvScene::_loadLogicObjs(const SceneMod* record) {
-    if (!record || !record->logicEntries)
-        return;
-    for (int i = 0; i < record->logicCount; ++i) {
-        const SceneMod::LogicEntry& entry = record->logicEntries[i];
-        OvLogicObj* logic = createLogicObj(getUniqueName("LogicObj", "Entity"), "");
-        Ogre::SceneNode* node = logic->getSceneNode();
-        node->setPosition(toVector(entry.position));
-        node->setScale(toVector(entry.scale));
-        logic->setPickAABB(Ogre::AxisAlignedBox(toVector(entry.boxMin), toVector(entry.boxMax)));
-        logic->setLogicTypeName(fixedText(entry.typeName));
-        logic->setLogicParameterString(fixedText(entry.parameter));
-    }
-}
-
-void OvScene::Render_Decals(Ogre::Camera& camera) {
-    for (const auto& [name, shadow] : m_objects[SceneObjType::DecalShadow])
-        static_cast<OvDecalShadow*>(shadow)->Render(camera);
-    for (const auto& [name, plane] : m_objects[SceneObjType::DecalPlane])
-        static_cast<OvDecalPlane*>(plane)->CullRender(camera);
-    for (const auto& [name, fan] : m_objects[SceneObjType::DecalFan])
-        static_cast<OvDecalFan*>(fan)->CullRender(camera);
 }
 
 } // namespace OrvelEngine

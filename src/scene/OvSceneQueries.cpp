@@ -1,7 +1,8 @@
-// The scene's cameras, terrain queries and the values it keeps for the host.
+// The scene's cameras and the view they are shown in, its terrain queries and the values it keeps for the host.
 #include "OrvelEngine/scene/OvScene.h"
 
 #include "OrvelEngine/shell/OvRenderDevice.h"
+#include "scene/SceneViewport.h"
 
 #include <rk/terrain/OvTerrainSceneManager.h>
 
@@ -13,8 +14,7 @@ namespace OrvelEngine {
 Ogre::Camera* OvScene::createCamera(const String& name, bool makeDefault) {
     Ogre::Camera* camera = m_sceneManager->createCamera(name);
     camera->setNearClipDistance(kCameraNearClip);
-    OvRenderDevice* device = OvRenderDevice::getSingletonPtr();
-    Ogre::Viewport* viewport = device ? device->getViewport() : nullptr;
+    Ogre::Viewport* viewport = sceneview::viewport();
     if (makeDefault && viewport) {
         viewport->setCamera(camera);
         if (viewport->getActualHeight() > 0)
@@ -84,6 +84,20 @@ void OvScene::getHOCStatus(int& culled, int& tested) const {
 void OvScene::clearHOCStatus() {
     m_hocStatus = {0, 0};
 }
+
+namespace sceneview {
+
+Ogre::Viewport* viewport() {
+    OvRenderDevice* device = OvRenderDevice::getSingletonPtr();
+    return device ? device->getViewport() : nullptr;
+}
+
+Ogre::Camera* camera() {
+    Ogre::Viewport* shown = viewport();
+    return shown ? shown->getCamera() : nullptr;
+}
+
+} // namespace sceneview
 
 // Members of the interface that change nothing in this engine.
 void OvScene::_findVisibleObjects(Ogre::Camera*, Ogre::VisibleObjectsBoundsInfo*, bool) {}

@@ -2,15 +2,15 @@
 #include "OrvelEngine/scene/OvScene.h"
 
 #include "OrvelEngine/scenario/OvScenarioController.h"
-#include "OrvelEngine/shell/OvRenderDevice.h"
+#include "OrvelEngine/scene/environment/OvLocalEnvironment.h"
 #include "data/XmlDocument.h"
+#include "scene/SceneViewport.h"
 
 #include <rk/terrain/OvTerrainSceneManager.h>
 
 #include <OgreCamera.h>
 #include <OgreMath.h>
 #include <OgreMovableObject.h>
-#include <OgreViewport.h>
 
 #include <algorithm>
 
@@ -25,12 +25,6 @@ constexpr double kDefaultFogDensity = 0.001;
 constexpr float kFovyEasingRate = 15.0f;
 /// Ogre's float tolerance.
 constexpr float kEpsilon = 1.1920929e-7f;
-
-Ogre::Camera* viewportCamera() {
-    OvRenderDevice* device = OvRenderDevice::getSingletonPtr();
-    Ogre::Viewport* viewport = device ? device->getViewport() : nullptr;
-    return viewport ? viewport->getCamera() : nullptr;
-}
 
 Ogre::ColourValue readColour(const data::XmlElement& element, double fallback) {
     double r = fallback, g = fallback, b = fallback;
@@ -85,7 +79,7 @@ bool OvScene::loadEnvironmentXMLFile(const String& fileName) {
     if (const data::XmlElement ambient = settings.child("Ambient"))
         m_sceneManager->setAmbientLight(readColour(ambient, 0.0));
     if (const data::XmlElement camera = settings.child("Camera"))
-        if (Ogre::Camera* shown = viewportCamera())
+        if (Ogre::Camera* shown = sceneview::camera())
             applyCamera(camera, *shown);
     return true;
 }
@@ -97,6 +91,14 @@ bool OvScene::saveEnvironmentXMLFile(const String&, bool) {
 void OvScene::setViewDistance(float distance, Ogre::Camera* camera) {
     if (camera)
         camera->setFarClipDistance(distance);
+    // The fog outside every region ends where the view does, so that the regions' fog blends towards it.
+    if (m_localEnvironment) {
+        Ogre::FogMode mode = Ogre::FOG_NONE;
+        Ogre::ColourValue colour;
+        float density = 0.0f, start = 0.0f, end = 0.0f;
+        m_localEnvironment->getOriginalFog(mode, colour, density, start, end);
+        m_localEnvironment->setOriginalFog(mode, colour, density, start, distance);
+    }
     if (Ogre::OvTerrainSceneManager* ground = terrain())
         ground->setFog(ground->getFogMode(), ground->getFogColour(), ground->getFogDensity(), ground->getFogStart(),
                        distance);

@@ -1,11 +1,14 @@
-// The scene's avatar and group passes and the animation a new group starts with.
+// The scene's avatar and group passes, its decal drawing and the animation a new group starts with.
 #include "OrvelEngine/scene/OvScene.h"
 
 #include "OrvelEngine/avatar/OvAvatar.h"
 #include "OrvelEngine/scene/group/OvGroup.h"
 #include "OrvelEngine/scene/group/OvGroupResource.h"
-#include "OrvelEngine/shell/OvRenderDevice.h"
+#include "OrvelEngine/scene/object/OvDecalFan.h"
+#include "OrvelEngine/scene/object/OvDecalPlane.h"
+#include "OrvelEngine/scene/object/OvDecalShadow.h"
 #include "avatar/AvatarOwner.h"
+#include "scene/SceneViewport.h"
 
 #include <rk/render/CCameraMgr.h>
 #include <rk/render/CMeshMgr.h>
@@ -15,7 +18,6 @@
 #include <OgreCamera.h>
 #include <OgreSceneNode.h>
 #include <OgreSkeleton.h>
-#include <OgreViewport.h>
 
 #include <cstdlib>
 #include <limits>
@@ -33,12 +35,6 @@ constexpr float kDefaultSphereRadius = 1.0f;
 constexpr float kAnimationFrameRate = 30.0f;
 /// Where a start time beyond the animation's length is put, as a share of it.
 constexpr float kLastMoment = 0.99999f;
-
-Ogre::Camera* viewportCamera() {
-    OvRenderDevice* device = OvRenderDevice::getSingletonPtr();
-    Ogre::Viewport* viewport = device ? device->getViewport() : nullptr;
-    return viewport ? viewport->getCamera() : nullptr;
-}
 
 /// The sphere a model is tested with: its bounds around its node, or a default one above the node.
 void modelSphere(const RkAvatar& model, Ogre::SceneNode& node, Ogre::Vector3& centre, float& radius) {
@@ -77,7 +73,7 @@ float startTime(const OvGroupResource& resource, float length, float requested) 
 } // namespace
 
 void OvScene::advanceAnimationTime(float timeStep) {
-    if (!viewportCamera())
+    if (!sceneview::camera())
         return;
     // One walk of the table: the avatars of characters are advanced as they come, the others are listed and
     // advanced after them, so that a large crowd is not walked twice.
@@ -94,7 +90,7 @@ void OvScene::advanceAnimationTime(float timeStep) {
 }
 
 void OvScene::advanceAvatarAnimationTime(float timeStep, bool ownedPass) {
-    if (!viewportCamera())
+    if (!sceneview::camera())
         return;
     for (const auto& [name, object] : m_objects[SceneObjType::Avatar]) {
         auto* avatar = static_cast<OvAvatar*>(object);
@@ -130,7 +126,7 @@ bool OvScene::avatarCulled(OvAvatar& avatar) {
 }
 
 void OvScene::advanceGroupAnimationTime(float timeStep) {
-    const Ogre::Camera* camera = viewportCamera();
+    const Ogre::Camera* camera = sceneview::camera();
     if (!camera)
         return;
     // A far clip distance of 0 is Ogre's infinite one.
@@ -164,6 +160,15 @@ void OvScene::advanceGroup(OvGroup& group, Ogre::SceneNode& node, float timeStep
     const bool culled = culledOut(*model, node);
     group.SetCullOut(culled);
     group.advanceAnimationTime(timeStep, group.isVisible() && !culled);
+}
+
+void OvScene::Render_Decals(Ogre::Camera& camera) {
+    for (const auto& [name, shadow] : m_objects[SceneObjType::DecalShadow])
+        static_cast<OvDecalShadow*>(shadow)->Render(camera);
+    for (const auto& [name, plane] : m_objects[SceneObjType::DecalPlane])
+        static_cast<OvDecalPlane*>(plane)->CullRender(camera);
+    for (const auto& [name, fan] : m_objects[SceneObjType::DecalFan])
+        static_cast<OvDecalFan*>(fan)->CullRender(camera);
 }
 
 void OvScene::_resetGroupAnimation(const Ogre::SharedPtr<OvGroupResource>& resource, OvGroup* group,

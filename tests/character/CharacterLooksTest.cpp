@@ -166,6 +166,15 @@ TEST_F(CharacterLooksTest, AColourChangeEndsOnItsTargetAndOneWithoutDurationAppl
     tinted->updateFrame(0.1f);
     EXPECT_EQ(tinted->getAvatar()->getDiffuseColor1(), from);
     EXPECT_FALSE(tinted->isChangingColor());
+
+    // The change scales the avatar's own colour, and a rebuild of the model keeps both.
+    const Ogre::ColourValue grey(0.5f, 0.5f, 0.5f, 1);
+    tinted->getAvatar()->setDiffuseColor(grey);
+    tinted->StartChangeColor(0.1f, from, to);
+    tinted->updateFrame(0.2f);
+    tinted->updateAppearance();
+    ASSERT_TRUE(waitLoaded(tinted->getAvatar()));
+    EXPECT_EQ(tinted->getAvatar()->getOgreAvatar()->getDiffuseColor(), grey * to);
 }
 
 TEST_F(CharacterLooksTest, TheAnimationRateIsWholeFramesASecond) {

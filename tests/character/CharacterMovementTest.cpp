@@ -6,6 +6,7 @@
 #include <OgreSceneNode.h>
 
 #include <cmath>
+#include <limits>
 
 namespace chartest {
 namespace {
@@ -148,7 +149,9 @@ TEST_F(CharacterMovementTest, AThrowFollowsItsArcAndAThrowWithoutSpeedIsNone) {
     OvCharacter* guard = make(1);
     const Ogre::Vector3 from = onGround(2, 2);
     const Ogre::Vector3 to = onGround(6, 2);
-    for (const float speed : {0.0f, -3.0f}) {
+    // No speed, a negative one, none at all, and one so small that the throw would take forever.
+    for (const float speed :
+         {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()}) {
         guard->startParabolaSlip(speed, from, to, 9.8f);
         EXPECT_TRUE(guard->getSlipPath().empty()) << speed;
     }

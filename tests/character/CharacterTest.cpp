@@ -129,6 +129,12 @@ TEST_F(CharacterTest, OnlyTheFirstDefaultEquipmentIsPutOnAndANewAvatarKeepsTheRe
     EXPECT_EQ(fresh->getSceneNode()->getParent(), knight->getMoveControlNode());
     EXPECT_EQ(knight->_getMapEquip(), (OvCharacter::EquipMap{{2, kBlade}, {7, kPlain}}));
 
+    // Without a new avatar the character lets go of the one it had, which is the caller's from then on.
+    knight->changeAvatar(static_cast<int>(kKnight), nullptr);
+    EXPECT_EQ(knight->getAvatar(), nullptr);
+    EXPECT_EQ(knight->_getMapEquip(), (OvCharacter::EquipMap{{2, kBlade}, {7, kPlain}}));
+    scene->deleteObj(fresh);
+
     knight->destroyAvatar();
     EXPECT_EQ(knight->getAvatar(), nullptr);
     EXPECT_TRUE(knight->_getMapEquip().empty());

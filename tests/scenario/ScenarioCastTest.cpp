@@ -263,15 +263,17 @@ TEST_F(ScenarioCastTest, ActorsCopyThePlayerOrASpecialActorAndFailedOnesLeaveNot
 TEST_F(ScenarioCastTest, EffectsShowMoveAndGoWithTheirNode) {
     const std::size_t nodesBefore = scene->getSceneMgr()->getRootSceneNode()->numChildren();
     OvScenario* scenario = enter(R"(<Scenario CanEsc="0">
-        <Effects><Effect Id="1" EfxId="5"/><Effect Id="2" EfxId="404"/><Effect Id="3"/></Effects>
+        <Effects><Effect Id="1" EfxId="5"/><Effect Id="2" EfxId="404"/><Effect Id="3"/>
+            <Effect Id="4" EfxId="4294967295"/></Effects>
         <Arranges><EfxArrange Id="1" Pos="1 1 1" Scale="2"/></Arranges>
         <TimeLine>
             <KeyFrame Val="30"><EfxVisible EfxId="1" Visible="1"/><EfxMove EfxId="1" MoveTo="5 1 1"/>
                 <EfxScale EfxId="1" Scale="4"/></KeyFrame>
             <KeyFrame Val="60"/>
         </TimeLine></Scenario>)");
-    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], rk::os::toGbk("efxId=404 不存在!"));
+    EXPECT_EQ(messages[1], rk::os::toGbk("efxId=-1 不存在!"));
     EXPECT_EQ(scenario->getEffect(2), nullptr);
     EXPECT_EQ(scenario->getEffect(3), nullptr);
     EfxDescInst* effect = scenario->getEffect(1);

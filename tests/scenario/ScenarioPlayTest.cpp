@@ -2,6 +2,7 @@
 #include "ModelFactory.h"
 #include "TestSupport.h"
 
+#include <OrvelEngine/scenario/CameraController.h>
 #include <OrvelEngine/scenario/OvScenario.h>
 #include <OrvelEngine/scenario/OvScenarioController.h>
 #include <OrvelEngine/scenario/TimeLine.h>
@@ -233,6 +234,19 @@ TEST_F(ScenarioPlayTest, ABlinkMoveCutsToItsPlaceForTheSpanBeforeIt) {
     EXPECT_NEAR(camera->getPosition().x, 0.0f, 1e-3f);
     play(26);
     EXPECT_NEAR(camera->getPosition().x, 20.0f, 1e-3f);
+}
+
+TEST_F(ScenarioPlayTest, ABlinkStateWithoutACameraMoveOfItsOwnCutsNowhere) {
+    enter("lateblink.xml", R"(<Scenario CanEsc="0"><TimeLine>
+        <KeyFrame Val="30"><CameraMove MoveTo="0 5 0" ToDir="0 0 -1"/></KeyFrame>
+        <KeyFrame Val="60"><CameraMove MoveTo="20 5 0" ToDir="0 0 -1"/></KeyFrame>
+        <KeyFrame Val="120"/>
+    </TimeLine></Scenario>)");
+    // Added in code: no camera move stands at its index, so the camera travels as if it were not there.
+    controller->getCurrScenario()->getCameraController()->addBlinkState(90, true);
+    play(75);
+    EXPECT_TRUE(camera->getPosition().positionEquals(Ogre::Vector3(20, 5, 0), 1e-3f)) << camera->getPosition();
+    EXPECT_TRUE(camera->getDirection().positionEquals(Ogre::Vector3(0, 0, -1), 1e-3f)) << camera->getDirection();
 }
 
 TEST_F(ScenarioPlayTest, WithoutAFieldOfViewTheCameraKeepsItsOwn) {

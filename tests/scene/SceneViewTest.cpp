@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include <OrvelEngine/scene/OvScene.h>
+#include <OrvelEngine/scene/environment/OvLocalEnvironment.h>
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
@@ -147,11 +148,24 @@ TEST_F(SceneViewTest, ViewDistanceSetsTheFarClipAndTheTerrainFog) {
     Ogre::Camera* camera = scene->createCamera("main", true);
     Ogre::SceneManager* manager = scene->getSceneMgr();
     manager->setFog(Ogre::FOG_LINEAR, Ogre::ColourValue::Red, 0.01f, 50.0f, 1000.0f);
+    OrvelEngine::OvLocalEnvironment& environment = *scene->getLocalEnvironment();
+    environment.setOriginalFog(Ogre::FOG_EXP, Ogre::ColourValue::Blue, 0.02f, 40.0f, 900.0f);
     scene->setViewDistance(300.0f, camera);
     EXPECT_FLOAT_EQ(camera->getFarClipDistance(), 300.0f);
     EXPECT_FLOAT_EQ(manager->getFogEnd(), 300.0f);
     EXPECT_FLOAT_EQ(manager->getFogStart(), 50.0f);
     EXPECT_EQ(manager->getFogColour(), Ogre::ColourValue::Red);
+
+    // The fog outside the regions keeps all but its end.
+    Ogre::FogMode mode = Ogre::FOG_NONE;
+    Ogre::ColourValue colour;
+    float density = 0.0f, start = 0.0f, end = 0.0f;
+    environment.getOriginalFog(mode, colour, density, start, end);
+    EXPECT_EQ(mode, Ogre::FOG_EXP);
+    EXPECT_EQ(colour, Ogre::ColourValue::Blue);
+    EXPECT_FLOAT_EQ(density, 0.02f);
+    EXPECT_FLOAT_EQ(start, 40.0f);
+    EXPECT_FLOAT_EQ(end, 300.0f);
 }
 
 } // namespace

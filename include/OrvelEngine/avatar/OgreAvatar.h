@@ -258,8 +258,6 @@ public:
     void _clearCurrDecorationMotionMap() { m_currMotions.clear(); }
     void _clearLastDecorationMotionMap() { m_lastMotions.clear(); }
     void _clearWaitDecorationMotionMap() { m_waitMotions.clear(); }
-    /// Does nothing.
-    void _getEfxLinkWeaponBone(String bone, Ogre::Bone*& linkBone, Ogre::SceneNode*& node, bool flag);
     void _setLockFaceTargetPos(const Ogre::Vector3& position) { m_lockFaceTarget = position; }
     const Ogre::Vector3& _getLockFaceTargetPos() const { return m_lockFaceTarget; }
 
@@ -273,6 +271,7 @@ public:
     void _addDecorationTexture(const OvAvatarTexture& texture);
 
     // Operations that change nothing in this engine.
+    void _getEfxLinkWeaponBone(String bone, Ogre::Bone*& linkBone, Ogre::SceneNode*& node, bool flag);
     void getBoneTransformation(const String& bone, Ogre::Vector3& position, Ogre::Quaternion& orientation,
                                Ogre::Vector3& scale);
     void _captureSmear();

@@ -88,7 +88,7 @@ public:
     bool isRunning() const;
 
     /// Queues the files of `appearance` for the avatar `objectName` of `scene` and returns false; the avatar is
-    /// finished by a later update. True, with nothing queued, when the appearance needs no file.
+    /// finished by a later update. True, with nothing queued, when the appearance needs no file or there is no scene.
     bool loadAvatarResources(const OvAvatarAppearance& appearance, const String& objectName, OvScene* scene,
                              OvAvatar* avatar);
     /// Queues an effect texture; a texture already queued, or read and waiting for update, is not read twice.

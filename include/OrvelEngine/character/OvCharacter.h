@@ -88,7 +88,7 @@ public:
     /// The slip; with a descriptor id other than 0 also fades, flash, timed visibility, colour change, rise
     /// and turning; then the walk. Fires no motion events (the manager's checkEvent does).
     virtual void updateFrame(float dt);
-    /// The wrapper's current appearance becomes its default one; nothing is re-applied. Needs an avatar.
+    /// The wrapper's current appearance becomes a copy of its default one; nothing is re-applied. Needs an avatar.
     virtual void resetAppearance();
     virtual void updateAppearance();
     virtual void updateAutoPlayer();
@@ -118,8 +118,8 @@ public:
     virtual bool getVisible();
     /// Deletes the avatar through its scene, destroys the trails and forgets the equipment.
     virtual void destroyAvatar();
-    /// Takes `avatar` (owned from now on) as destroyAvatar left the character, looks the kind up again, keeps the
-    /// equipment map and puts on the default equipment. The old avatar is the caller's.
+    /// Takes `avatar` (owned from now on; null for none) as destroyAvatar left the character, looks the kind up
+    /// again, keeps the equipment map and puts on the default equipment. The old avatar is the caller's.
     virtual void changeAvatar(int descId, OvAvatar* avatar);
     /// Plays a motion of the kind's avatar, looping with `loop`, blended in from the last one for the player's own
     /// character; with `sameSkip` a motion already playing is left alone. True, doing nothing, without avatar or
@@ -212,7 +212,8 @@ public:
     /// Nothing when the two points are no more than 0.01 apart.
     void startLinearSlip(float duration, const Ogre::Vector3& from, const Ogre::Vector3& to);
     /// A thrown arc from `from` to `to` at a horizontal `speed` slowing from 1.8 to 0.2 times it, with `gravity`;
-    /// played against the avatar's animation time. Nothing for a speed of 0 or less or a vertical throw.
+    /// played against the avatar's animation time. Nothing for a vertical throw or a speed that is not above 0 or
+    /// so small that the throw would never end.
     void startParabolaSlip(float speed, const Ogre::Vector3& from, const Ogre::Vector3& to, float gravity);
     /// Slides from here to the slip target over `duration`; needs at least two points, which are not kept.
     void startSlip(float duration, const std::vector<Ogre::Vector3>& points);

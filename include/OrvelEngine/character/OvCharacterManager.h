@@ -95,7 +95,13 @@ public:
     OvEquipmentSpec* getEquipmentSpec(unsigned int avatarId);
     OvSlashDesc* getSlashDesc(unsigned int slashId);
 
+    /// The tables themselves.
     CharacterDescMap& getCharacterDescList() { return m_mapCharacterDescs; }
+    EquipmentDescMap& getEquipmentDescList() { return m_mapEquipmentDescs; }
+    EquipMotionDescMap& getEquipMotionDescList() { return m_mapEquipMotionDescs; }
+    SlashDescMap& getSlashDescList() { return m_mapSlashDescs; }
+    /// Emptied by loadXMLFile; nothing in the engine fills it.
+    TagPointNameMap& getTagPointNameList() { return m_mapTagPointNames; }
 
     // Characters.
 
@@ -125,6 +131,8 @@ public:
     void addCharToMangager(unsigned int id, OvCharacter* character);
     /// Unregisters the character (which becomes the caller's) without releasing it.
     void removeCharToMangager(OvCharacter* character);
+    /// The table itself. The passes notice a change made through it only when it changes the number of entries:
+    /// to replace or remove a character, use addCharToMangager, removeCharToMangager or destroyChar.
     CharMap& GetCharMap() { return m_mapChars; }
     CharIterator getCharIterator() { return CharIterator(m_mapChars.begin(), m_mapChars.end()); }
     int getCharMapSize() const { return static_cast<int>(m_mapChars.size()); }
@@ -187,11 +195,6 @@ public:
     // Operations that change nothing here.
     void _processLoadEquipEffect(int id);
     void _processUnloadEquipEffect(int id);
-    /// Emptied by loadXMLFile; nothing in the engine fills it.
-    TagPointNameMap& getTagPointNameList() { return m_mapTagPointNames; }
-    EquipmentDescMap& getEquipmentDescList() { return m_mapEquipmentDescs; }
-    EquipMotionDescMap& getEquipMotionDescList() { return m_mapEquipMotionDescs; }
-    SlashDescMap& getSlashDescList() { return m_mapSlashDescs; }
 
 private:
     /// One "Character" element; false when it lacks a required attribute.

@@ -71,6 +71,8 @@ protected:
 
 private:
     std::optional<unsigned int> barrierIn(unsigned int a, unsigned int b) const;
+    /// _getInterpolatedBlink, telling whether a camera move at the blink's index gave the place to cut to.
+    BOUNDRET blinkAt(float time, bool& blink, Ogre::Vector3& position, Ogre::Vector3& direction, bool& supplied) const;
 
     Ogre::Camera* m_camera = nullptr;
     /// Whether the saved state is still to be given back, and whether a cut-scene moved the camera since it was saved.

@@ -113,11 +113,10 @@ struct OV_EXPORT StagePropDescInst {
 ///
 /// The scenario owns its time line, its camera, screen and sound tracks, its actors' characters (with their
 /// avatars) and the tracks of its cast; effect objects and stage-prop groups are the scene's and are deleted
-/// through the scene. Loading fills the settings, the
-/// cast (created hidden), the start placements and the key frames; beginAction turns the key frames into track
-/// states and seeks to time 0; each play step (setTimePosition) places every track; endAction destroys the cast,
-/// gives the camera back and clears the screen. Owned by its OvScenarioController, which reuses it for every
-/// cut-scene of its scene. Host thread only.
+/// through the scene. Loading fills the settings, the cast (created hidden), the start placements and the key frames;
+/// beginAction turns the key frames into track states and seeks to time 0; each play step (setTimePosition) places
+/// every track; endAction destroys the cast, gives the camera back and clears the screen. Owned by its
+/// OvScenarioController, which reuses it for every cut-scene of its scene. Host thread only.
 class OV_EXPORT OvScenario {
 public:
     using ActorMap = std::map<unsigned int, ActorDescInst>;
@@ -179,8 +178,8 @@ public:
 
     /// Resets every track, builds the track states from the key frames and seeks to time 0.
     void beginAction();
-    /// Gives the camera back, destroys the cast, resets the sound and screen tracks and clears the fade. The key
-    /// frames and the replacement texts stay.
+    /// Gives the camera back, destroys the cast, resets the effect, sound and screen tracks and clears the fade.
+    /// The key frames and the replacement texts stay.
     void endAction();
     /// One play step: places every track at the time (seconds), limited to the end of the cut-scene when `clamp`,
     /// and records whether the end has been reached (getPlayingState 0).

@@ -101,17 +101,12 @@ struct OV_EXPORT SSceneEffect {
 ///
 /// Created and deleted by the host, before the application goes. Needs a live Ogre::Root. Host thread only, except
 /// getUniqueName and the uid operations, which take locks of their own.
-///
-/// Factories arrive with their kinds: createLine and createWireBox with lines; createDecalPlane, createDecalFan and
-/// createDecalShadow with decals; createEnvSound, createTimerObj, createLogicObj and _loadLogicObjs with timers,
-/// logic objects and sounds; createExtraLightObj with extra lights; createGroup and the group factories, the group
-/// pass and the group settings with groups.
 class OV_EXPORT OvScene : public Ogre::OvFastFindShadowCasterVisitor {
 public:
     using ObjectMap = std::map<String, OvSceneObj*>;
     using ObjectIterator = Ogre::MapIterator<ObjectMap>;
 
-    /// Names of the node under which the scene-file import places its groups when the scene manager has one.
+    /// Name of the node under which the scene-file import places its groups when the scene manager has one.
     static constexpr const char* kImportParentNode = "RootNode";
     /// Value of getObjectScreenRatio when the object sits at the camera or the view has no size.
     static constexpr float kScreenRatioAtCamera = 99999.0f;
@@ -343,7 +338,8 @@ public:
     void resetDefaultCameraFovy();
     /// Eases the default camera's field of view towards the target, 15 times the time step's share a call.
     void updateDefaultCameraFovy(float timeStep);
-    /// The camera's far clip distance, and the end of the terrain's fog, become the distance.
+    /// The camera's far clip distance, the end of the local environment's original fog (its current and target fog
+    /// colours become that fog's colour again) and the end of the terrain's fog become the distance.
     void setViewDistance(float distance, Ogre::Camera* camera);
     /// The share of the view that the object's bounding sphere covers, roughly; kScreenRatioAtCamera when the
     /// object sits at the camera. The object must be attached to a node.
@@ -447,6 +443,12 @@ private:
     /// Advances one avatar, tested against the view unless hidden.
     void advanceAvatar(OvAvatar& avatar, float timeStep);
 
+    /// Ends the object's effect, takes it out of its group's list and deletes it. Nothing for null.
+    void destroyEffectObject(OvSceneEffectExObj* object);
+    /// Drops every entry of the effect list that `match` picks and destroys each of their objects once.
+    template <class Match>
+    void deleteEffectEntries(Match match);
+
     std::array<float, 2> m_objectScreenRatioCulling{70.0f, 0.015f};
     std::array<int, 2> m_objectScreenRatioCullingState{0, 0};
     std::array<int, 2> m_hocStatus{0, 0};
@@ -459,9 +461,6 @@ private:
     std::unique_ptr<OvLocalEnvironment> m_localEnvironment;
     std::unique_ptr<OvWeatherSys> m_weatherSys;
     std::unique_ptr<OvScenarioController> m_scenarioController;
-
-    /// Ends an entry's effect and deletes its object.
-    void destroyEffectEntry(const SSceneEffect& entry);
 
     /// The scene's objects by kind; the name maps below only look up.
     std::array<OwnedObjects, SceneObjType::Count> m_owned;

@@ -15,9 +15,41 @@
 
 #include "RenderLog.h"
 
+#include <OgreCamera.h>
+#include <OgreSceneManager.h>
+
 #include <algorithm>
 
 RK_DEFINE_INSTANCE(RkRender);
+
+class RkRender::SceneWatch : public Ogre::SceneManager::Listener {
+public:
+    explicit SceneWatch(RkRender& render) : m_render(render) {}
+    ~SceneWatch() override { watch(nullptr); }
+    SceneWatch(const SceneWatch&) = delete;
+    SceneWatch& operator=(const SceneWatch&) = delete;
+
+    /// Listens to this scene manager instead of the one before.
+    void watch(Ogre::SceneManager* sceneManager) {
+        if (m_watched)
+            m_watched->removeListener(this);
+        m_watched = sceneManager;
+        if (m_watched)
+            m_watched->addListener(this);
+    }
+
+    // Ogre tells its listeners first, while the manager still holds its nodes.
+    void sceneManagerDestroyed(Ogre::SceneManager* source) override {
+        if (source != m_watched)
+            return;
+        m_watched = nullptr;
+        m_render.sceneManagerDestroyed(source);
+    }
+
+private:
+    RkRender& m_render;
+    Ogre::SceneManager* m_watched = nullptr;
+};
 
 RkRender::RkRender(Ogre::SceneManager* sceneManager, Ogre::Camera* camera)
     : m_sceneManager(sceneManager), m_camera(camera) {
@@ -33,9 +65,12 @@ RkRender::RkRender(Ogre::SceneManager* sceneManager, Ogre::Camera* camera)
     m_terrainDraw = std::make_unique<CTerrainDraw>();
     m_rain = std::make_unique<CSceneRain>();
     m_engine = std::make_unique<CBasaltEngine>();
+    m_watch = std::make_unique<SceneWatch>(*this);
+    m_watch->watch(m_sceneManager);
 }
 
 RkRender::~RkRender() {
+    m_watch.reset();
     m_engine.reset();
     m_rain.reset();
     m_terrainDraw.reset();
@@ -53,12 +88,24 @@ RkRender::~RkRender() {
 void RkRender::SetSceneManager(Ogre::SceneManager* sceneManager) {
     if (sceneManager == m_sceneManager)
         return;
+    dropDrawers();
+    m_sceneManager = sceneManager;
+    m_watch->watch(m_sceneManager);
+    m_engine->_refresh();
+    m_terrainDraw->_refresh();
+}
+
+void RkRender::dropDrawers() {
     m_engine->_dropScene();
     m_rain->_dropScene();
     m_terrainDraw->_dropScene();
-    m_sceneManager = sceneManager;
-    m_engine->_refresh();
-    m_terrainDraw->_refresh();
+}
+
+void RkRender::sceneManagerDestroyed(Ogre::SceneManager* sceneManager) {
+    dropDrawers();
+    if (m_camera && m_camera->getSceneManager() == sceneManager)
+        m_camera = nullptr;
+    m_sceneManager = nullptr;
 }
 
 void RkRender::SetRolePosition(const Ogre::Vector3& position) {

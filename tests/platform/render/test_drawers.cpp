@@ -15,8 +15,10 @@
 #include <rk/render/CShaderMgr.h>
 #include <rk/render/CTerrainDraw.h>
 #include <rk/render/RkAvatar.h>
+#include <rk/render/RkRender.h>
 
 #include <OgreCamera.h>
+#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -222,6 +224,41 @@ TEST_F(Drawers, OutlineOceanRainAndOldMovieShow) {
     EXPECT_GT(lit, 0);
     rain.SetActive(false);
     EXPECT_FALSE(rain.IsActive());
+}
+
+TEST_F(Drawers, ASceneManagerDestroyedUnderTheDrawersTakesThemAlong) {
+    RkRender& render = world.render();
+    Ogre::SceneManager* doomed = world.root().createSceneManager();
+    render.SetSceneManager(doomed);
+    render.SetCamera(doomed->createCamera("doomed camera"));
+    CBasaltEngine::Instance()->SetOldMovie(true);
+    CTerrainDraw::Instance()->SetEnableOcean(true);
+    CSceneRain& rain = *CSceneRain::Instance();
+    rain.SetRadius(4);
+    rain.SetDensity(0.5f);
+    rain.Update();
+    EXPECT_EQ(doomed->getRootSceneNode()->numChildren(), 3u) << "old movie, ocean and rain";
+
+    world.root().destroySceneManager(doomed);
+    EXPECT_EQ(render.GetSceneManager(), nullptr);
+    EXPECT_EQ(render.GetCamera(), nullptr) << "the camera went with its scene manager";
+    rain.Update();
+    render.Update(0.1f);
+
+    // The switches stay on and show in the next scene.
+    const unsigned before = world.scene().getRootSceneNode()->numChildren();
+    render.SetSceneManager(&world.scene());
+    render.SetCamera(&world.camera());
+    rain.Update();
+    EXPECT_EQ(world.scene().getRootSceneNode()->numChildren(), before + 3);
+    world.frame();
+
+    CBasaltEngine::Instance()->SetOldMovie(false);
+    CTerrainDraw::Instance()->SetEnableOcean(false);
+    rain.SetActive(false);
+    render.SetSceneManager(nullptr);
+    render.SetSceneManager(&world.scene());
+    EXPECT_EQ(world.scene().getRootSceneNode()->numChildren(), before);
 }
 
 } // namespace

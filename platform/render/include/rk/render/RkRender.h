@@ -27,12 +27,19 @@ class COutlineMgr;
 /// manager of the layer (each reachable through its Instance()) and knows the live models.
 ///
 /// The scene manager and camera are borrowed; a scene's drawers (ocean, rain, old-movie
-/// look, outlines) live in the current scene manager and are dropped when it changes.
+/// look, outlines) live in the current scene manager and are dropped when it changes. The
+/// host may destroy the current scene manager first: the renderer then drops its drawers
+/// from it as it goes, forgets it (and the camera, when the camera was one of its), and
+/// draws nothing of its own until SetSceneManager gives it another.
 class RK_EXPORT RkRender : public RkInstance<RkRender> {
 public:
     RkRender(Ogre::SceneManager* sceneManager, Ogre::Camera* camera);
     ~RkRender();
+    RkRender(const RkRender&) = delete;
+    RkRender& operator=(const RkRender&) = delete;
 
+    /// Drops the drawers from the scene manager used so far and puts them, as switched, in
+    /// this one; null leaves the renderer without a scene.
     void SetSceneManager(Ogre::SceneManager* sceneManager);
     Ogre::SceneManager* GetSceneManager() const { return m_sceneManager; }
     void SetCamera(Ogre::Camera* camera) { m_camera = camera; }
@@ -53,6 +60,12 @@ public:
     void _removeAvatar(RkAvatar* avatar);
 
 private:
+    /// Hears of the destruction of the current scene manager.
+    class SceneWatch;
+
+    void dropDrawers();
+    void sceneManagerDestroyed(Ogre::SceneManager* sceneManager);
+
     Ogre::SceneManager* m_sceneManager;
     Ogre::Camera* m_camera;
     std::vector<RkAvatar*> m_avatars;
@@ -71,6 +84,7 @@ private:
     std::unique_ptr<CTerrainDraw> m_terrainDraw;
     std::unique_ptr<CSceneRain> m_rain;
     std::unique_ptr<CBasaltEngine> m_engine;
+    std::unique_ptr<SceneWatch> m_watch;
 };
 
 template <>
