@@ -81,28 +81,39 @@ bool Game::enter(VillageHost& host, std::string& why) {
     if (!m_stage || !host.loadCharacterTables(why) || !m_stage->enter(host, why))
         return false;
     OrvelEngine::OvScene& scene = *worldStage().getScene();
-    m_start = worldStage().getControlledCharacter()->getPosition();
-    worldStage().getArcCamera()->setYaw(kStartYaw, /*immediate=*/true);
-    worldStage().getArcCamera()->setPitchRange(kStartPitch, worldStage().getArcCamera()->getPitch());
-    worldStage().getArcCamera()->setPitch(kStartPitch, /*immediate=*/true);
+    OrvelEngine::OvCharacter& player = *worldStage().getControlledCharacter();
+    m_start = player.getPosition();
+    lookAlongTheRoad();
     m_screen = std::make_unique<ScenarioScreen>(scene.getSceneMgr());
     m_panel = std::make_unique<KeyPanel>(kKeys);
     m_sparring = std::make_unique<Sparring>();
-    if (!m_sparring->open(scene, *worldStage().getControlledCharacter(), kPartnerSpot, why))
+    if (!m_sparring->open(scene, player, kPartnerSpot, why) || !prepareCutscene(why))
         return false;
     m_pedlar = std::make_unique<PedlarVisit>();
+    m_panel->say("Welcome to the village. The chest is on the road; the rain falls at its east end.");
+    return true;
+}
 
-    OrvelEngine::OvScenarioController& cutscene = *scene.getScenarioController();
+void Game::lookAlongTheRoad() {
+    OrvelEngine::OvArcCamera& camera = *worldStage().getArcCamera();
+    camera.setYaw(kStartYaw, /*immediate=*/true);
+    camera.setPitchRange(kStartPitch, camera.getPitch());
+    camera.setPitch(kStartPitch, /*immediate=*/true);
+}
+
+/// The cut-scene plays in the world's scene, on the game's screen, with a copy of the player.
+bool Game::prepareCutscene(std::string& why) {
     if (!OrvelEngine::OvScenarioController::loadScenarioFileListXml(kScenarioList)) {
         why = "the scenario list is missing";
         return false;
     }
+    OrvelEngine::OvScene& scene = *worldStage().getScene();
+    OrvelEngine::OvScenarioController& cutscene = *scene.getScenarioController();
     cutscene.setGUIActionCallback(m_screen.get());
     cutscene.setScenarioStateListener(this);
     cutscene.setMyPlayer(worldStage().getControlledCharacter());
     m_cutsceneCamera = scene.createCamera("cut-scene", /*makeDefault=*/false);
     m_cutsceneCamera->setFarClipDistance(worldStage().getCamera()->getFarClipDistance());
-    m_panel->say("Welcome to the village. The chest is on the road; the rain falls at its east end.");
     return true;
 }
 

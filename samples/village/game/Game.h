@@ -56,6 +56,8 @@ private:
     enum class Step { Travel, Spar, CallPedlar, WaitForPedlar, SeePedlar, WatchCutscene, Done };
 
     OrvelEngine::SceneTaskInterface& worldStage() { return *m_stage->world(); }
+    void lookAlongTheRoad();
+    bool prepareCutscene(std::string& why);
     bool inCutscene();
     void startCutscene();
     void callPedlar();
