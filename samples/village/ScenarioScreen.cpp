@@ -1,5 +1,7 @@
 #include "ScenarioScreen.h"
 
+#include "ScreenKit.h"
+
 #include <rk/os/Text.h>
 
 #include <OgreFontManager.h>
@@ -19,16 +21,11 @@ namespace village {
 
 namespace {
 const char* const kFontName = "Village/Hei";
-/// Debian's fonts-wqy-microhei, copied beside the village's media at build time.
-const char* const kFontFile = "wqy-microhei.ttc";
 const char* const kShadeMaterial = "Village/ScreenShade";
 const char* const kBackgroundMaterial = "Village/ScreenBackground";
 constexpr float kFontPixels = 20.0f;
-constexpr unsigned int kFontResolution = 96;
 /// Height of a line of text as a share of the view.
 constexpr float kCharHeight = 0.045f;
-constexpr char32_t kFirstPrintable = 32;
-constexpr char32_t kLastPrintable = 126;
 
 Ogre::OverlayContainer* makePanel(Ogre::OverlayManager& overlays, const char* name, const char* material) {
     auto* panel = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", name));
@@ -40,26 +37,6 @@ Ogre::OverlayContainer* makePanel(Ogre::OverlayManager& overlays, const char* na
     return panel;
 }
 
-/// A flat colour over the view whose opacity the fade sets.
-void makeShadeMaterial() {
-    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
-    if (materials.resourceExists(kShadeMaterial))
-        return;
-    Ogre::Pass* pass = materials.create(kShadeMaterial, Ogre::RGN_DEFAULT)->getTechnique(0)->getPass(0);
-    pass->setLightingEnabled(false);
-    pass->setDepthCheckEnabled(false);
-    pass->setDepthWriteEnabled(false);
-    pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
-    Ogre::TextureUnitState* unit = pass->createTextureUnitState();
-    unit->setColourOperationEx(Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT, Ogre::ColourValue::Black);
-    unit->setAlphaOperation(Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT, 0.0f);
-}
-
-void setShadeAlpha(float alpha) {
-    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(kShadeMaterial);
-    material->getTechnique(0)->getPass(0)->getTextureUnitState(0)->setAlphaOperation(
-        Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT, alpha);
-}
 } // namespace
 
 ScenarioScreen::ScenarioScreen(Ogre::SceneManager* sceneManager) : m_sceneManager(sceneManager) {
@@ -67,17 +44,12 @@ ScenarioScreen::ScenarioScreen(Ogre::SceneManager* sceneManager) : m_sceneManage
         m_system = std::make_unique<Ogre::OverlaySystem>();
     m_sceneManager->addRenderQueueListener(Ogre::OverlaySystem::getSingletonPtr());
 
-    m_font = Ogre::FontManager::getSingleton().create(kFontName, Ogre::RGN_DEFAULT);
-    m_font->setType(Ogre::FT_TRUETYPE);
-    m_font->setSource(kFontFile);
-    m_font->setTrueTypeSize(kFontPixels);
-    m_font->setTrueTypeResolution(kFontResolution);
-    m_font->addCodePointRange(Ogre::Font::CodePointRange(kFirstPrintable, kLastPrintable));
+    m_font = makeVillageFont(kFontName, kFontPixels);
     for (char32_t c = kFirstPrintable; c <= kLastPrintable; ++c)
         m_glyphs.insert(c);
-    m_font->load();
 
-    makeShadeMaterial();
+    // The fade sets the shade's opacity.
+    makeShadeMaterial(kShadeMaterial, 0.0f);
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     m_overlay = overlays.create("Village/Cutscene");
     m_background = makePanel(overlays, "Village/Cutscene/Background", nullptr);
@@ -99,8 +71,7 @@ ScenarioScreen::~ScenarioScreen() {
     overlays.destroyOverlayElement(m_shade);
     overlays.destroyOverlayElement(m_texts);
     overlays.destroy(m_overlay);
-    Ogre::FontManager::getSingleton().remove(m_font);
-    m_font.reset();
+    dropVillageFont(m_font);
     m_sceneManager->removeRenderQueueListener(Ogre::OverlaySystem::getSingletonPtr());
 }
 
@@ -135,7 +106,7 @@ void ScenarioScreen::showScreenText(float x, float y, int, const char* text, flo
 
 void ScenarioScreen::setScreenFade(int, float alpha) {
     m_fade = alpha;
-    setShadeAlpha(alpha);
+    setShadeAlpha(kShadeMaterial, alpha);
     if (alpha > 0.0f)
         m_shade->show();
     else

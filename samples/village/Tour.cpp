@@ -78,13 +78,17 @@ StageRegistration::StageRegistration(int order, Factory factory) {
     registry().emplace_back(order, factory);
 }
 
-int runTour(VillageHost& host, const std::filesystem::path& dir) {
+int runTour(VillageHost& host, const std::filesystem::path& dir, const std::string& only) {
     std::filesystem::create_directories(dir);
     auto stages = registry();
     std::stable_sort(stages.begin(), stages.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     int failures = 0;
     for (const auto& entry : stages) {
+        if (host.closed())
+            break;
         const std::unique_ptr<Stage> stage = entry.second();
+        if (!only.empty() && stage->name() != only)
+            continue;
         std::string why;
         if (playStage(host, *stage, dir, why)) {
             std::cout << "stage " << stage->name() << " ok" << std::endl;
@@ -96,11 +100,17 @@ int runTour(VillageHost& host, const std::filesystem::path& dir) {
     return failures == 0 ? 0 : 1;
 }
 
-int runLive(VillageHost& host, const std::string& stageName) {
+std::unique_ptr<Stage> makeStage(const std::string& name) {
     for (const auto& entry : registry()) {
-        const std::unique_ptr<Stage> stage = entry.second();
-        if (stage->name() != stageName)
-            continue;
+        std::unique_ptr<Stage> stage = entry.second();
+        if (stage->name() == name)
+            return stage;
+    }
+    return nullptr;
+}
+
+int runLive(VillageHost& host, const std::string& stageName) {
+    if (const std::unique_ptr<Stage> stage = makeStage(stageName)) {
         std::string why;
         if (!stage->enter(host, why)) {
             std::cerr << "village: " << stageName << ": " << why << std::endl;

@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+namespace OrvelEngine {
+class SceneTaskInterface;
+}
+
 namespace village {
 
 class VillageHost;
@@ -59,6 +63,9 @@ public:
     virtual void leave(VillageHost& host) = 0;
     /// A picture asked for with requestPicture, as the tour took it.
     virtual void pictureTaken(const std::string& /*name*/, const Picture& /*picture*/) {}
+    /// The village world of a stage that holds one (its scene, camera and player), lent to the game played on it;
+    /// null for the others. Valid from enter to leave.
+    virtual OrvelEngine::SceneTaskInterface* world() { return nullptr; }
 
     /// Asks for a picture of the next frame drawn besides the stage's last one: the tour writes DIR/<name>.png.
     void requestPicture(const std::string& name) { m_pictureRequests.push_back(name); }
@@ -74,9 +81,12 @@ struct StageRegistration {
     StageRegistration(int order, Factory factory);
 };
 
-/// Plays every stage, writes DIR/<stage>.png and prints "stage <name> ok" or why it failed.
-/// Returns the process's exit code: 0 when every stage passed.
-int runTour(VillageHost& host, const std::filesystem::path& dir);
+/// A new stage of that name; null when there is none.
+std::unique_ptr<Stage> makeStage(const std::string& name);
+
+/// Plays every stage (or only the one named `only`), writes DIR/<stage>.png and prints "stage <name> ok" or why it
+/// failed. Returns the process's exit code: 0 when every stage passed.
+int runTour(VillageHost& host, const std::filesystem::path& dir, const std::string& only = "");
 
 /// Plays the stage of that name in the window, at the real frame time and steered by the keyboard, until the window
 /// closes or Escape is pressed. Returns the process's exit code.

@@ -8,10 +8,12 @@
 
 #include <OgreArchiveManager.h>
 #include <OgreLogManager.h>
+#include <OgreRenderWindow.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreZip.h>
 #include <SDL.h>
 
+#include <filesystem>
 #include <iostream>
 
 namespace village {
@@ -19,6 +21,8 @@ namespace village {
 namespace {
 const char* const kTitle = "village";
 const char* const kResourceFile = "village/resources.cfg";
+/// F12 saves the window's picture here, beside the log.
+const char* const kPictureFolder = "pictures";
 
 /// Zip archives under another type name.
 class PackageArchiveFactory : public Ogre::ZipArchiveFactory {
@@ -44,8 +48,10 @@ bool VillageHost::start(const Window& window, int width, int height) {
 void VillageHost::pumpWindow() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT)
+        if (event.type == SDL_QUIT) {
+            m_closed = true;
             getRenderDevice()->quit();
+        }
         // The engine's window is a child of ours and does not follow our size by itself.
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             getRenderDevice()->resetWindowSize(event.window.data1, event.window.data2);
@@ -99,8 +105,17 @@ bool VillageHost::keyPressed(const OIS::KeyEvent& event) {
         return true;
     if (event.key == OIS::KC_ESCAPE)
         getRenderDevice()->quit();
+    if (event.key == OIS::KC_F12)
+        savePicture();
     Ogre::LogManager::getSingleton().logMessage("village: key " + std::to_string(event.key));
     return true;
+}
+
+void VillageHost::savePicture() {
+    std::filesystem::create_directories(kPictureFolder);
+    const std::string file = std::string(kPictureFolder) + "/village-" + std::to_string(++m_pictures) + ".png";
+    getRenderDevice()->getRenderWindow()->writeContentsToFile(file);
+    Ogre::LogManager::getSingleton().logMessage("village: picture " + file);
 }
 
 bool VillageHost::mouseMoved(const OIS::MouseEvent& event) {

@@ -10,7 +10,8 @@
 
 namespace village {
 
-/// Hands its window to the engine, and each frame reads the window's events and the input.
+/// Hands its window to the engine, and each frame reads the window's events and the input. Escape ends the loop
+/// unless `onKey` takes it; F12 saves the window's picture as pictures/village-N.png.
 /// `onFrame` (when set) runs after each rendered frame and `onRendered` before the picture is shown.
 class VillageHost : public OrvelEngine::OvApplication {
 public:
@@ -37,12 +38,18 @@ public:
     bool mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID id) override;
     /// Loads the scripts and resources of the locations set up from the resource file.
     bool onInitialized() override;
+    /// Whether the window was closed or the process interrupted (Ctrl-C, which SDL turns into a close).
+    bool closed() const { return m_closed; }
     /// Reads the village's appearance, motion, character, equipment and weapon-trail tables. False, with the reason in
     /// `why`, when one does not load.
     bool loadCharacterTables(std::string& why);
 
 private:
     void pumpWindow();
+    void savePicture();
+
+    bool m_closed = false;
+    int m_pictures = 0;
 };
 
 } // namespace village

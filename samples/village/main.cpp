@@ -1,7 +1,7 @@
-// The village sample: `village` opens the village in a window, where the player walks with the keys (W, A, S, D or
-// the arrows); `village --stage NAME` plays another stage of the tour there (`cutscene`: C plays the cut-scene, Escape
-// leaves it; `world`: a click on the ground walks there, the right button held orbits the camera and the wheel zooms
-// it); `village --tour DIR` plays the tour.
+// The village sample: `village` plays the village as a game in a window (its keys stand on screen); `village --stage
+// NAME` plays one stage of the tour there instead; `village --tour DIR [--stage NAME]` plays the tour (or one of its
+// stages), whose last stage is a scripted round of the game, and writes its pictures into DIR. Closing the window,
+// Escape or Ctrl-C ends it.
 #include "Tour.h"
 #include "VillageHost.h"
 
@@ -21,7 +21,7 @@ constexpr int kWindowHeight = 600;
 
 int main(int argc, char** argv) {
     std::filesystem::path tourDir;
-    std::string stage = "characters";
+    std::string stage;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--tour" && i + 1 < argc) {
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--stage" && i + 1 < argc) {
             stage = argv[++i];
         } else {
-            std::cerr << "usage: village [--stage NAME | --tour DIR]\n";
+            std::cerr << "usage: village [--tour DIR] [--stage NAME]\n";
             return 2;
         }
     }
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         rk::os::setMessagePresenter([](const rk::os::Message& message) {
             std::cout << "message: " << rk::os::toUtf8(message.text) << std::endl;
         });
-        return village::runTour(host, tourDir);
+        return village::runTour(host, tourDir, stage);
     }
-    return village::runLive(host, stage);
+    return village::runLive(host, stage.empty() ? "game" : stage);
 }

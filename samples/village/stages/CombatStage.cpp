@@ -6,7 +6,6 @@
 #include "Tour.h"
 #include "VillageHost.h"
 
-#include <OrvelEngine/avatar/OgreAvatar.h>
 #include <OrvelEngine/avatar/OvAvatar.h>
 #include <OrvelEngine/avatar/OvAvatarLoader.h>
 #include <OrvelEngine/character/OvCharacter.h>
@@ -19,16 +18,12 @@
 #include <OrvelEngine/scene/camera/OvCameraShockManager.h>
 
 #include <rk/render/CCameraShakeMgr.h>
-#include <rk/render/CManualObject.h>
-#include <rk/render/RkAvatar.h>
 #include <rk/render/RkRender.h>
 
 #include <OgreCamera.h>
 #include <OgreSceneNode.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace village {
@@ -40,7 +35,6 @@ using OrvelEngine::OvEffectExSystem;
 using OrvelEngine::OvScene;
 
 constexpr int kStageFrames = 80;
-constexpr int kLoadPasses = 2000;
 constexpr unsigned int kFighterId = 1;
 constexpr unsigned int kTargetId = 2;
 constexpr unsigned int kWaderId = 3;
@@ -54,11 +48,6 @@ constexpr unsigned int kSwingMotion = 10;
 /// The glowing staff: an equipment with a trail between its grip and its tip.
 constexpr unsigned int kGlowingStaff = 3102;
 constexpr unsigned int kHandPart = 1;
-const char* const kHandBone = "Bip01 R Hand";
-/// Along the staff from the hand, in the hand's frame.
-const Ogre::Vector3 kGripOffset(0.0f, 0.1f, 0.0f);
-const Ogre::Vector3 kTipOffset(0.0f, 1.1f, 0.0f);
-const char* const kTrailMaterial = "Village/BladeTrail";
 /// Skill effects of the description table.
 constexpr unsigned int kBolt = 2;
 constexpr unsigned int kEmber = 3;
@@ -118,7 +107,8 @@ public:
         OvCharacterManager& characters = OvCharacterManager::getSingleton();
         characters.updateFrame(step);
         characters.checkEvent(step);
-        dressTrails();
+        // The ribbon has no material of its own: the host gives it one.
+        m_trailSeen = dressStaffTrails(*m_fighter) || m_trailSeen;
         // A PlayEffectEx event names no target, so the flying skill effects are the host's: it creates them with
         // the target character itself.
         OvEffectExSystem& effects = OvEffectExSystem::getSingleton();
@@ -181,12 +171,7 @@ public:
     // The render-engine notifier: the host draws the fighter itself, so it says where its staff is.
     void notifyCharacter(OvCharacter*) override {}
     void getLinkPointWorldPos(const Ogre::String& name, OvCharacter* character, Ogre::Vector3& position) override {
-        RkAvatar* model = modelOf(*character);
-        Ogre::Vector3 at, scale;
-        Ogre::Quaternion turn;
-        if (!model || !model->getLinkBoneTransform(kHandBone, at, turn, scale, /*world=*/true))
-            return;
-        position = at + turn * (scale * (name == "staff_tip" ? kTipOffset : kGripOffset));
+        staffLinkPoint(*character, name, position);
     }
     void setCharacterLightPos(const Ogre::Vector3&) override {}
 
@@ -203,11 +188,6 @@ private:
         if (characters.renderEngineNotifier == this)
             characters.renderEngineNotifier = nullptr;
         closeCharacterScene(m_scene, m_render);
-    }
-
-    static RkAvatar* modelOf(OvCharacter& character) {
-        OrvelEngine::OvAvatar* avatar = character.getAvatar();
-        return avatar ? avatar->getOgreAvatar()->getRkAvatar() : nullptr;
     }
 
     Ogre::Vector3 onGround(float x, float z) const {
@@ -250,16 +230,7 @@ private:
         m_wader = makeVillager(kWaderId, kWaderKind, m_pond, why);
         if (!m_fighter || !m_target || !m_wader)
             return false;
-        for (int pass = 0; pass < kLoadPasses; ++pass) {
-            OrvelEngine::OvAvatarLoader::getSingleton().update();
-            bool all = true;
-            for (OvCharacter* villager : {m_fighter, m_target, m_wader})
-                all = all && villager->getAvatar() && villager->getAvatar()->isLoaded();
-            if (all)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        if (!m_fighter->getAvatar() || !m_fighter->getAvatar()->isLoaded()) {
+        if (!waitUntilLoaded({m_fighter, m_target, m_wader})) {
             why = "the villagers' files did not load";
             return false;
         }
@@ -287,19 +258,6 @@ private:
         m_ripple.SetSlpashing(true);
         m_ripple.SetSlpashing(false);
         return true;
-    }
-
-    /// The ribbon has no material of its own: the host gives it one, and notes when it shows.
-    void dressTrails() {
-        for (const auto& [key, trail] : m_fighter->getSlashes()) {
-            if (!trail.strip)
-                continue;
-            // The ribbon has its section once it has been sampled.
-            CManualObject* ribbon = trail.strip->getManualObjSlash(0);
-            if (ribbon && ribbon->getNumSections() > 0 && ribbon->getSection(0)->getMaterialName() != kTrailMaterial)
-                ribbon->setMaterialName(0, kTrailMaterial);
-            m_trailSeen = m_trailSeen || trail.strip->getManualObjSlashVisible();
-        }
     }
 
     /// Bursts begun by an arrival: skill effects of the burst description, each counted once.

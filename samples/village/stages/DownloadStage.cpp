@@ -5,16 +5,14 @@
 #include "StageKit.h"
 #include "Tour.h"
 #include "VillageHost.h"
+#include "game/PedlarVisit.h"
 
 #include <OrvelEngine/avatar/OvAvatar.h>
-#include <OrvelEngine/avatar/OvAvatarAppearanceManager.h>
 #include <OrvelEngine/avatar/OvAvatarLoader.h>
 #include <OrvelEngine/character/OvCharacter.h>
 #include <OrvelEngine/character/OvCharacterManager.h>
-#include <OrvelEngine/launcher/OvAvatarLoaderDepends.h>
 #include <OrvelEngine/scene/OvScene.h>
 
-#include <rk/os/ChildProcess.h>
 #include <rk/render/RkAvatar.h>
 #include <rk/render/RkEntity.h>
 #include <rk/render/RkRender.h>
@@ -25,29 +23,19 @@
 #include <OgreSubEntity.h>
 
 #include <chrono>
-#include <list>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace village {
 
 namespace {
-using OrvelEngine::OvAvatarLoaderDepends;
 using OrvelEngine::OvCharacter;
 using OrvelEngine::OvCharacterManager;
 using OrvelEngine::OvScene;
 
-/// The launcher program beside the game, and the folder of the packages it hands out.
-const char* const kLauncherProgram = "village_launcher";
-const char* const kPackageFolder = "village_packages";
-const char* const kLauncherLog = "log/launcher.log";
 constexpr unsigned int kPedlarKind = 1101;
 constexpr unsigned int kStandInKind = 1100;
-constexpr unsigned int kPedlarId = 500;
-constexpr unsigned int kStaffAppearance = 3101;
 constexpr int kStaffChannel = 9;
-constexpr unsigned int kIdleMotion = 1;
 const char* const kCoatFile = "pedlar_coat.mdl";
 const char* const kCoatMaterial = "Village/PedlarCloth";
 /// Where the pedlar stands: at the edge of the village, on the ground.
@@ -58,8 +46,6 @@ constexpr int kBeforeFrame = 2;
 /// Frames drawn once the pedlar is back, and the most frames the stage waits for it.
 constexpr int kSettleFrames = 20;
 constexpr int kMaxWaitFrames = 3000;
-constexpr int kLoadPasses = 2000;
-constexpr std::chrono::seconds kLauncherExit{5};
 /// How long the launcher may take to start and answer: it connects within a second or two.
 constexpr std::chrono::seconds kAnswerWait{30};
 /// The coat's cloth is striped yellow and red (seen from afar, or skinned, its stripes blend to orange); the
@@ -89,10 +75,6 @@ public:
         if (!host.loadCharacterTables(why))
             return false;
         OvCharacterManager::getSingleton().setScene(m_scene.get());
-        m_launcher =
-            rk::os::ChildProcess::startInWorkingDirectory(kLauncherProgram, {kPackageFolder}, &why, kLauncherLog);
-        if (!m_launcher)
-            return false;
         m_deadline = std::chrono::steady_clock::now() + kAnswerWait;
         return placePedlar(why);
     }
@@ -103,8 +85,8 @@ public:
             m_backAt = m_frame; // nothing will come: the stage ends and its check says why
         if (m_frame == kBeforeFrame)
             requestPicture("download-before");
-        if (m_frame > kBeforeFrame)
-            askTheLauncher();
+        if (m_frame > kBeforeFrame && m_visit->update())
+            m_backAt = m_frame;
         OrvelEngine::OvAvatarLoader::getSingleton().update();
         m_scene->advanceAnimationTime(step);
         OvCharacterManager& characters = OvCharacterManager::getSingleton();
@@ -133,7 +115,8 @@ public:
             why = "the pedlar did not come back as itself (see log/launcher.log and log/engine.log)";
             return false;
         }
-        if (m_back.size() != 1 || m_back.front() != m_pedlar || !m_pedlar->getPosition().positionEquals(m_spot)) {
+        const std::vector<OvCharacter*>& back = m_visit->back();
+        if (back.size() != 1 || back.front() != m_pedlar || !m_pedlar->getPosition().positionEquals(m_spot)) {
             why = "the pedlar did not come back where it stood";
             return false;
         }
@@ -154,84 +137,36 @@ public:
 
     void leave(VillageHost&) override {
         // The launcher ends once the game needs nothing more.
-        OvAvatarLoaderDepends::getSingleton().sendResourcesOver();
-        if (m_launcher)
-            m_launcher->waitForExit(kLauncherExit);
+        m_visit.reset();
         closeCharacterScene(m_scene, m_render);
     }
 
 private:
-    /// Makes the pedlar with its staff and checks its files as a host does: the coat is missing, so it goes onto
-    /// its stand-in.
+    /// The pedlar comes with his staff: his coat is missing, so he stands as his stand-in, facing the camera.
     bool placePedlar(std::string& why) {
-        OrvelEngine::OvAvatarAppearance staff;
-        OrvelEngine::OvAvatarAppearanceManager::getSingleton().queryAppearance("villager", kStaffAppearance, staff);
-        m_pedlar = OvCharacterManager::getSingleton().createChar(kPedlarId, kPedlarKind, nullptr, &staff);
-        if (!m_pedlar) {
-            why = "the pedlar was not made";
+        const Ogre::Vector3 spot(kSpotX, m_scene->getTerrainHeight(kSpotX, kSpotZ, false), kSpotZ);
+        m_camera->setPosition(spot + Ogre::Vector3(0.0f, 1.6f, 5.0f));
+        m_camera->lookAt(spot + Ogre::Vector3(0.0f, 1.0f, 0.0f));
+        if (!m_visit->call(*m_scene, spot, m_camera->getPosition(), why))
             return false;
-        }
-        m_pedlar->setPosition(Ogre::Vector3(kSpotX, m_scene->getTerrainHeight(kSpotX, kSpotZ, false), kSpotZ), true);
+        m_pedlar = m_visit->pedlar();
         m_spot = m_pedlar->getPosition();
-        m_camera->setPosition(m_spot + Ogre::Vector3(0.0f, 1.6f, 5.0f));
-        m_camera->lookAt(m_spot + Ogre::Vector3(0.0f, 1.0f, 0.0f));
-        m_pedlar->faceTo(m_camera->getPosition(), /*immediate=*/true);
-
-        OrvelEngine::OvAvatar* avatar = m_pedlar->getAvatar();
-        std::list<OrvelEngine::OvAvatarResource> files;
-        avatar->getAppearance().getResources(files);
-        bool present = true;
-        for (const auto& file : files)
-            present = OvAvatarLoaderDepends::getSingleton().CheckResource(file.name, avatar->getAvatarCountID(),
-                                                                          avatar->getAppearance()) &&
-                      present;
-        if (present) {
+        if (!m_visit->waiting()) {
             why = "the pedlar's coat is installed: there is nothing to download";
             return false;
         }
-        std::vector<OvCharacter*> switched;
-        OvAvatarLoaderDepends::getSingleton().updateMiniAvatar(switched);
-        if (switched.size() != 1 || m_pedlar->getDescId() != kStandInKind) {
+        if (m_pedlar->getDescId() != kStandInKind) {
             why = "the pedlar did not go onto its stand-in";
             return false;
         }
-        if (!waitLoaded()) {
-            why = "the stand-in's files did not load";
-            return false;
-        }
-        m_pedlar->setMotion(kIdleMotion, /*loop=*/true, false, false, false);
         return true;
-    }
-
-    bool waitLoaded() {
-        for (int pass = 0; pass < kLoadPasses; ++pass) {
-            OrvelEngine::OvAvatarLoader::getSingleton().update();
-            if (m_pedlar->getAvatar() && m_pedlar->getAvatar()->isLoaded())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
     }
 
     /// False once the launcher has ended, or has not answered in time.
     bool launcherRuns() {
-        if (m_launcher->waitForExit(std::chrono::milliseconds(0)) || std::chrono::steady_clock::now() > m_deadline)
+        if (m_visit->launcherGone() || std::chrono::steady_clock::now() > m_deadline)
             m_launcherGone = true;
         return !m_launcherGone;
-    }
-
-    /// The front end's part of a host frame: hear the launcher, ask it for what is missing, take what came.
-    void askTheLauncher() {
-        OvAvatarLoaderDepends& depends = OvAvatarLoaderDepends::getSingleton();
-        depends.eventListen();
-        std::vector<OvCharacter*> switched;
-        depends.updateMiniAvatar(switched);
-        depends.sendListToLauncher();
-        depends.changeBackToClientAvatar(m_back);
-        if (m_backAt < 0 && !m_back.empty() && m_pedlar->getAvatar() && m_pedlar->getAvatar()->isLoaded()) {
-            m_backAt = m_frame;
-            m_pedlar->setMotion(kIdleMotion, /*loop=*/true, false, false, false);
-        }
     }
 
     /// Pixels of the coat's stripes around the pedlar's chest.
@@ -241,11 +176,10 @@ private:
 
     std::unique_ptr<OvScene> m_scene;
     std::unique_ptr<RkRender> m_render;
-    std::unique_ptr<rk::os::ChildProcess> m_launcher;
+    std::unique_ptr<PedlarVisit> m_visit = std::make_unique<PedlarVisit>();
     Ogre::Camera* m_camera = nullptr;
     OvCharacter* m_pedlar = nullptr;
     Ogre::Vector3 m_spot = Ogre::Vector3::ZERO;
-    std::vector<OvCharacter*> m_back;
     int m_frame = 0;
     int m_backAt = -1;
     bool m_standInShown = false;

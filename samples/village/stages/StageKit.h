@@ -10,14 +10,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 class RkRender;
 
 namespace OrvelEngine {
+class OvCharacter;
 class OvScene;
-}
+} // namespace OrvelEngine
 
 namespace village {
 
@@ -37,6 +39,17 @@ void closeCharacterScene(std::unique_ptr<OrvelEngine::OvScene>& scene, std::uniq
 /// The ambient light and one sun (a directional light named `sunName`) shining along `direction`.
 void lightScene(Ogre::SceneManager& manager, const std::string& sunName, const Ogre::ColourValue& ambient,
                 const Ogre::Vector3& direction, const Ogre::ColourValue& sun);
+
+/// Waits, finishing what the loader thread read, until each of `characters` stands dressed; false when their files
+/// have not loaded after a few seconds.
+bool waitUntilLoaded(std::initializer_list<OrvelEngine::OvCharacter*> characters);
+
+/// The world position of the link point `name` ("staff_tip", else the grip) of the staff in a villager's right hand;
+/// false while the villager has no posed model.
+bool staffLinkPoint(OrvelEngine::OvCharacter& villager, const std::string& name, Ogre::Vector3& position);
+
+/// Gives the staff's trail ribbons of `villager` their material once they are sampled; true while one shows.
+bool dressStaffTrails(OrvelEngine::OvCharacter& villager);
 
 /// The pixels within `reach` of where the camera sees `point` on the picture that `pick` accepts (red, green and
 /// blue bytes).

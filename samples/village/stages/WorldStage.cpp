@@ -1,9 +1,10 @@
 // Stage "world": the player walks the road through the village along a found path whose arrows lie on the ground
-// and go as the player passes them; the orbit camera follows and keeps out of the hills; at the end of the road a
-// region of cold light, fog and rain with its sound takes the player in, and a chest on the road is picked as the
-// player reaches it, outlined and opened. The walk ends beside a house, the camera swings round behind it, and the
-// house, standing between camera and player, fades. Played in the window, a click on the ground walks the player
-// there, and the mouse orbits (right button held) and zooms (wheel) the camera.
+// and go as the player passes them; the orbit camera follows, keeps out of the hills and fades the houses that stand
+// in its way; at the end of the road a region of cold light, fog and rain with its sound takes the player in, and a
+// chest on the road is picked as the player reaches it, outlined and opened. The tour's walk ends beside a house, the
+// camera swings round behind it, and the house, standing between camera and player, fades. Played in the window, the
+// keys walk the player, a click on the ground sends it there, and the mouse orbits (right button held) and zooms
+// (wheel) the camera.
 #include "Tour.h"
 #include "VillageHost.h"
 
@@ -113,6 +114,8 @@ constexpr float kReach = 5.0f;
 constexpr float kOrbitPerPixel = 0.008f;
 constexpr float kZoomPerWheelUnit = 1.5f / 120.0f;
 constexpr float kCameraDistance = 14.0f;
+/// Each frame a held key sends the player this far ahead, so that it keeps walking until the key is let go.
+constexpr float kSteerReach = 1.0f;
 
 class WorldStage : public Stage,
                    public OrvelEngine::SceneTaskInterface,
@@ -232,6 +235,40 @@ public:
         }
         return true;
     }
+
+    /// Played live: W, A, S, D or the arrows walk the player away from, left of, towards and right of the camera,
+    /// leaving the route it was on. The tour's walk along the road and its brisk pace are for the tour only.
+    void steer(OIS::Keyboard& keyboard) override {
+        if (!m_live) {
+            m_live = true;
+            m_player->setMoveSpeed(OvCharacter::kDefaultMoveSpeed);
+            stopHere();
+        }
+        const int ahead = (keyboard.isKeyDown(OIS::KC_W) || keyboard.isKeyDown(OIS::KC_UP) ? 1 : 0) -
+                          (keyboard.isKeyDown(OIS::KC_S) || keyboard.isKeyDown(OIS::KC_DOWN) ? 1 : 0);
+        const int right = (keyboard.isKeyDown(OIS::KC_D) || keyboard.isKeyDown(OIS::KC_RIGHT) ? 1 : 0) -
+                          (keyboard.isKeyDown(OIS::KC_A) || keyboard.isKeyDown(OIS::KC_LEFT) ? 1 : 0);
+        if (ahead == 0 && right == 0) {
+            if (m_steered)
+                stopHere();
+            m_steered = false;
+            return;
+        }
+        if (!m_steered)
+            stopHere();
+        m_steered = true;
+        Ogre::Vector3 front = m_camera->getDerivedDirection();
+        front.y = 0.0f;
+        front.normalise();
+        const Ogre::Vector3 side(-front.z, 0.0f, front.x);
+        const Ogre::Vector3 way =
+            (front * static_cast<float>(ahead) + side * static_cast<float>(right)).normalisedCopy();
+        const Ogre::Vector3 to = m_player->getPosition() + way * kSteerReach;
+        m_player->moveTo(onGround(to.x, to.z), false);
+        m_player->setMotion(kWalkMotion, /*loop=*/true, false, false, /*sameSkip=*/true);
+    }
+
+    OrvelEngine::SceneTaskInterface* world() override { return this; }
 
     // In the window: the left button walks to the ground clicked; the right one, held, orbits; the wheel zooms.
     void mouseButton(const OIS::MouseState& mouse, OIS::MouseButtonID button, bool pressed) override {
@@ -502,9 +539,9 @@ private:
                                                     " by " + std::to_string(m_waypoints.size()) + " points");
     }
 
-    /// Once the first walk is done, the camera swings round, down and out to behind the house beside the player.
+    /// Once the tour's walk is done, the camera swings round, down and out to behind the house beside the player.
     void orbitBehindTheHouse() {
-        if (m_orbited || m_next < m_waypoints.size() || !m_player->isArrived())
+        if (m_live || m_orbited || m_next < m_waypoints.size() || !m_player->isArrived())
             return;
         m_orbited = true;
         m_arc->setYawSpeed(kOrbitSpeed);
@@ -513,6 +550,15 @@ private:
         m_arc->setPitch(kBehindHousePitch, false);
         m_zoom = kBehindHouseDistance;
         m_collision.setCameraDistance(m_zoom);
+    }
+
+    /// Drops the route and its markers: the player stands where it is.
+    void stopHere() {
+        m_waypoints.clear();
+        m_next = 0;
+        m_route->clearAll();
+        m_player->setArrived(true);
+        m_player->setMotion(kIdleMotion, /*loop=*/true, false, false, false);
     }
 
     void walk() {
@@ -544,6 +590,8 @@ private:
     bool m_orbiting = false;
     bool m_orbited = false;
     OrvelEngine::OvGroup* m_screenHouse = nullptr;
+    bool m_live = false;
+    bool m_steered = false;
     float m_zoom = kCameraDistance;
     OvCharacter* m_player = nullptr;
     int m_firstMarkers = 0;
