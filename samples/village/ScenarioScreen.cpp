@@ -17,6 +17,8 @@
 #include <OgreTextureManager.h>
 #include <OgreTextureUnitState.h>
 
+#include <cmath>
+
 namespace village {
 
 namespace {
@@ -26,6 +28,10 @@ const char* const kBackgroundMaterial = "Village/ScreenBackground";
 constexpr float kFontPixels = 20.0f;
 /// Height of a line of text as a share of the view.
 constexpr float kCharHeight = 0.045f;
+/// Two texts nearer than this across the view, in the same row, would run into each other.
+constexpr float kRowSpan = 0.4f;
+/// Lines closer than this share of a line's height share a row.
+constexpr float kRowShare = 0.9f;
 
 Ogre::OverlayContainer* makePanel(Ogre::OverlayManager& overlays, const char* name, const char* material) {
     auto* panel = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", name));
@@ -98,6 +104,19 @@ void ScenarioScreen::showScreenText(float x, float y, int, const char* text, flo
     const Ogre::DisplayString caption(utf8);
     addGlyphs(caption);
     Line& line = freeLine();
+    // Two actors that stand close and talk at once get their lines one above the other.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const Line& other : m_lines) {
+            if (&other == &line || other.secondsLeft <= 0.0f)
+                continue;
+            if (std::abs(other.element->getTop() - y) < kCharHeight * kRowShare &&
+                std::abs(other.element->getLeft() - x) < kRowSpan) {
+                y = other.element->getTop() - kCharHeight;
+                moved = true;
+            }
+        }
+    }
     line.secondsLeft = seconds;
     line.element->setPosition(x, y);
     line.element->setCaption(caption);
