@@ -55,6 +55,11 @@ void makeShadeMaterial() {
     unit->setAlphaOperation(Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT, 0.0f);
 }
 
+/// The font leaves its glyph sheet with the texture manager when it is unloaded or destroyed, under its own name.
+void removeGlyphSheet(const std::string& group) {
+    Ogre::TextureManager::getSingleton().remove(std::string(kFontName) + "Texture", group);
+}
+
 void setShadeAlpha(float alpha) {
     Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(kShadeMaterial);
     material->getTechnique(0)->getPass(0)->getTextureUnitState(0)->setAlphaOperation(
@@ -99,8 +104,10 @@ ScenarioScreen::~ScenarioScreen() {
     overlays.destroyOverlayElement(m_shade);
     overlays.destroyOverlayElement(m_texts);
     overlays.destroy(m_overlay);
+    const std::string group = m_font->getGroup();
     Ogre::FontManager::getSingleton().remove(m_font);
     m_font.reset();
+    removeGlyphSheet(group);
     m_sceneManager->removeRenderQueueListener(Ogre::OverlaySystem::getSingletonPtr());
 }
 
@@ -180,7 +187,7 @@ void ScenarioScreen::addGlyphs(const Ogre::UTFString& text) {
         return;
     // The font keeps its glyph sheet past an unload; it is made anew with the glyphs added.
     m_font->unload();
-    Ogre::TextureManager::getSingleton().remove(std::string(kFontName) + "Texture", m_font->getGroup());
+    removeGlyphSheet(m_font->getGroup());
     m_font->load();
     // The texts on screen take the new glyph sheet.
     for (Line& line : m_lines) {
