@@ -52,16 +52,25 @@ void OvCharacter::release() {
 OvAvatar* OvCharacter::liveAvatar() const {
     if (!m_avatar)
         return nullptr;
-    // The registry answers from a small table, without touching the avatar or the nodes. An avatar made without
-    // the registry is alive while its node hangs on the control node: the node leaves it when the avatar goes.
-    if (auto* registry = OvAvatarManager::getSingletonPtr(); registry && registry->avatarIsAlive(m_avatarCountId))
-        return m_avatar;
-    if (m_avatarNode && m_moveNode) {
-        const Ogre::Node::ChildNodeMap& carried = m_moveNode->getChildren();
-        if (std::find(carried.begin(), carried.end(), m_avatarNode) != carried.end())
-            return m_avatar;
-    }
-    return nullptr;
+    // An avatar made without the registry is alive while its node hangs on the control node: the node leaves it
+    // when the avatar goes.
+    return registeredAlive() || carriesAvatarNode() ? m_avatar : nullptr;
+}
+
+bool OvCharacter::registeredAlive() const {
+    // The registry answers from a small table, without touching the avatar or the nodes.
+    auto* registry = OvAvatarManager::getSingletonPtr();
+    return m_avatar && registry && registry->avatarIsAlive(m_avatarCountId);
+}
+
+bool OvCharacter::carriesAvatarNode() const {
+    if (!m_avatarNode || !m_moveNode)
+        return false;
+    // A live avatar's node tells where it hangs; that of one gone is looked for among the control node's children.
+    if (registeredAlive())
+        return m_avatarNode->getParent() == m_moveNode.get();
+    const Ogre::Node::ChildNodeMap& carried = m_moveNode->getChildren();
+    return std::find(carried.begin(), carried.end(), m_avatarNode) != carried.end();
 }
 
 void OvCharacter::adoptAvatar(OvAvatar* avatar) {

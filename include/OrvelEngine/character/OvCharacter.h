@@ -328,6 +328,10 @@ private:
 
     /// The avatar while it is alive: null after its scene deleted it.
     OvAvatar* liveAvatar() const;
+    /// Whether the avatar registry lists the avatar as alive.
+    bool registeredAlive() const;
+    /// Whether the avatar's node hangs on the control node.
+    bool carriesAvatarNode() const;
     /// Takes the avatar's node under the control node where it stood, and the trail anchor where it hung.
     void adoptAvatar(OvAvatar* avatar);
     /// Deletes the avatar through its scene when it is still alive, and forgets it.
