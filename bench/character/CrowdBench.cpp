@@ -189,6 +189,8 @@ struct World {
         OvApplication::AppConfig config;
         OvRenderDevice::DisplayMode mode{kSide, kSide, 32, false, 60, 0};
         host->initialize(mode, "crowd bench", "", window->handle(), 0, config);
+        // Every scene reads a weather file.
+        rktest::addSceneDefaults();
         rktest::keepGraphicsLibrariesLoaded();
         writeContent();
         scene = std::make_unique<OvScene>("crowd", "", nullptr);

@@ -32,6 +32,8 @@ struct World {
         OrvelEngine::OvApplication::AppConfig config;
         OrvelEngine::OvRenderDevice::DisplayMode mode{kSide, kSide, 32, false, 60, 0};
         host->initialize(mode, "effect bench", "", window->handle(), 0, config);
+        // Every scene reads a weather file.
+        rktest::addSceneDefaults();
         rktest::keepGraphicsLibrariesLoaded();
         content.write("glow.particle", "particle_system Bench/Glow\n{\n    quota 20\n    emitter Point\n    {\n"
                                        "        emission_rate 10\n        time_to_live 1\n    }\n}\n");

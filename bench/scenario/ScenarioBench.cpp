@@ -58,6 +58,8 @@ struct World {
         OvApplication::AppConfig config;
         OvRenderDevice::DisplayMode mode{kSide, kSide, 32, false, 60, 0};
         host->initialize(mode, "scenario bench", "", window->handle(), 0, config);
+        // Every scene reads a weather file.
+        rktest::addSceneDefaults();
         rktest::keepGraphicsLibrariesLoaded();
         rktest::writeRig(content.path() / "walker.skl", "walk", 1.0f);
         rktest::writeModel(content.path() / "walker.mdl",

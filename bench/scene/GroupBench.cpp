@@ -38,6 +38,8 @@ struct World {
         OrvelEngine::OvApplication::AppConfig config;
         OrvelEngine::OvRenderDevice::DisplayMode mode{kSide, kSide, 32, false, 60, 0};
         host->initialize(mode, "group bench", "", window->handle(), 0, config);
+        // Every scene reads a weather file.
+        rktest::addSceneDefaults();
         rktest::keepGraphicsLibrariesLoaded();
         scene = std::make_unique<OrvelEngine::OvScene>("bench", "", nullptr);
         Ogre::SceneManager* manager = scene->getSceneMgr();

@@ -33,7 +33,28 @@ Picture takePicture(Ogre::RenderWindow& window) {
     return picture;
 }
 
-/// Plays one stage; false with the reason when it fails.
+} // namespace
+
+size_t Picture::countColours(int quantum) const {
+    std::set<std::uint32_t> colours;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        colours.insert((rgb[i] / quantum) << 16 | (rgb[i + 1] / quantum) << 8 | (rgb[i + 2] / quantum));
+    return colours.size();
+}
+
+StageRegistration::StageRegistration(int order, Factory factory) {
+    registry().emplace_back(order, factory);
+}
+
+std::vector<StageRegistration::Factory> stageFactories() {
+    auto stages = registry();
+    std::stable_sort(stages.begin(), stages.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<StageRegistration::Factory> factories;
+    for (const auto& entry : stages)
+        factories.push_back(entry.second);
+    return factories;
+}
+
 bool playStage(VillageHost& host, Stage& stage, const std::filesystem::path& dir, std::string& why) {
     if (!stage.enter(host, why))
         return false;
@@ -48,12 +69,14 @@ bool playStage(VillageHost& host, Stage& stage, const std::filesystem::path& dir
     host.onRendered = [&] {
         for (const std::string& name : stage.takePictureRequests()) {
             stage.pictureTaken(name, takePicture(window));
-            window.writeContentsToFile((dir / (name + ".png")).string());
+            if (!dir.empty())
+                window.writeContentsToFile((dir / (name + ".png")).string());
         }
         if (played + 1 < stage.frames())
             return;
         picture = takePicture(window);
-        window.writeContentsToFile((dir / (std::string(stage.name()) + ".png")).string());
+        if (!dir.empty())
+            window.writeContentsToFile((dir / (std::string(stage.name()) + ".png")).string());
         host.getRenderDevice()->quit();
     };
     host.run();
@@ -65,28 +88,14 @@ bool playStage(VillageHost& host, Stage& stage, const std::filesystem::path& dir
     stage.leave(host);
     return passed;
 }
-} // namespace
-
-size_t Picture::countColours(int quantum) const {
-    std::set<std::uint32_t> colours;
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
-        colours.insert((rgb[i] / quantum) << 16 | (rgb[i + 1] / quantum) << 8 | (rgb[i + 2] / quantum));
-    return colours.size();
-}
-
-StageRegistration::StageRegistration(int order, Factory factory) {
-    registry().emplace_back(order, factory);
-}
 
 int runTour(VillageHost& host, const std::filesystem::path& dir, const std::string& only) {
     std::filesystem::create_directories(dir);
-    auto stages = registry();
-    std::stable_sort(stages.begin(), stages.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     int failures = 0;
-    for (const auto& entry : stages) {
+    for (const StageRegistration::Factory make : stageFactories()) {
         if (host.closed())
             break;
-        const std::unique_ptr<Stage> stage = entry.second();
+        const std::unique_ptr<Stage> stage = make();
         if (!only.empty() && stage->name() != only)
             continue;
         std::string why;

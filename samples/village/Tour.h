@@ -81,8 +81,16 @@ struct StageRegistration {
     StageRegistration(int order, Factory factory);
 };
 
+/// What makes each registered stage, in the order they play.
+std::vector<StageRegistration::Factory> stageFactories();
+
 /// A new stage of that name; null when there is none.
 std::unique_ptr<Stage> makeStage(const std::string& name);
+
+/// Plays one stage at the tour's fixed step: enters it, plays its frames, judges its last picture and leaves it.
+/// With a `dir` other than empty, writes DIR/<stage>.png and each picture the stage asks for. False, with the
+/// reason in `why`, when the stage fails.
+bool playStage(VillageHost& host, Stage& stage, const std::filesystem::path& dir, std::string& why);
 
 /// Plays every stage (or only the one named `only`), writes DIR/<stage>.png and prints "stage <name> ok" or why it
 /// failed. Returns the process's exit code: 0 when every stage passed.

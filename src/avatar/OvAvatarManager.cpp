@@ -23,15 +23,17 @@ OvAvatarManager* OvAvatarManager::getSingletonPtr() {
 }
 
 void OvAvatarManager::addAvatar(OvAvatar* avatar) {
-    m_AliveAvatarList[++m_nAvaterCountNum] = avatar;
+    const int id = ++m_nAvaterCountNum;
+    m_AliveAvatarList[id] = avatar;
+    if (m_aliveIds.size() <= static_cast<size_t>(id))
+        m_aliveIds.resize(static_cast<size_t>(id) + 1, false);
+    m_aliveIds[static_cast<size_t>(id)] = true;
 }
 
 void OvAvatarManager::eraseAvatar(int id) {
     m_AliveAvatarList.erase(id);
-}
-
-bool OvAvatarManager::avatarIsAlive(int id) const {
-    return m_AliveAvatarList.count(id) != 0;
+    if (id > 0 && static_cast<size_t>(id) < m_aliveIds.size())
+        m_aliveIds[static_cast<size_t>(id)] = false;
 }
 
 OvAvatar* OvAvatarManager::getAvatarByCountID(int id) {

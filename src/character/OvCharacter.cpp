@@ -27,7 +27,7 @@ const OvCharacterDesc* lookUpDesc(unsigned int descId) {
 } // namespace
 
 OvCharacter::OvCharacter(unsigned int id, int descId, OvAvatar* avatar)
-    : m_objId(id), m_descId(static_cast<unsigned int>(descId)), m_descIdBuffer(static_cast<unsigned int>(descId)) {
+    : m_descId(static_cast<unsigned int>(descId)), m_objId(id), m_descIdBuffer(static_cast<unsigned int>(descId)) {
     m_desc = lookUpDesc(m_descId);
     m_scaleEnd = m_desc ? m_desc->Scale : 1.0f;
     if (avatar) {
@@ -52,15 +52,25 @@ void OvCharacter::release() {
 OvAvatar* OvCharacter::liveAvatar() const {
     if (!m_avatar)
         return nullptr;
-    // An avatar's node leaves the control node when the avatar goes, so while the node hangs there the avatar
-    // lives; only a node moved elsewhere asks the registry.
-    if (m_avatarNode && m_moveNode) {
-        const Ogre::Node::ChildNodeMap& carried = m_moveNode->getChildren();
-        if (std::find(carried.begin(), carried.end(), m_avatarNode) != carried.end())
-            return m_avatar;
-    }
+    // An avatar made without the registry is alive while its node hangs on the control node: the node leaves it
+    // when the avatar goes.
+    return registeredAlive() || carriesAvatarNode() ? m_avatar : nullptr;
+}
+
+bool OvCharacter::registeredAlive() const {
+    // The registry answers from a small table, without touching the avatar or the nodes.
     auto* registry = OvAvatarManager::getSingletonPtr();
-    return registry && registry->avatarIsAlive(m_avatarCountId) ? m_avatar : nullptr;
+    return m_avatar && registry && registry->avatarIsAlive(m_avatarCountId);
+}
+
+bool OvCharacter::carriesAvatarNode() const {
+    if (!m_avatarNode || !m_moveNode)
+        return false;
+    // A live avatar's node tells where it hangs; that of one gone is looked for among the control node's children.
+    if (registeredAlive())
+        return m_avatarNode->getParent() == m_moveNode.get();
+    const Ogre::Node::ChildNodeMap& carried = m_moveNode->getChildren();
+    return std::find(carried.begin(), carried.end(), m_avatarNode) != carried.end();
 }
 
 void OvCharacter::adoptAvatar(OvAvatar* avatar) {

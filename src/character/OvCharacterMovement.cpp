@@ -77,8 +77,7 @@ void OvCharacter::orientNode(const Ogre::Quaternion& orientation) {
 void OvCharacter::refreshCarried() {
     // The control node was just flagged, so flagging the avatar's node queues nothing; reading its derived position
     // then brings both up to date. Bounds and deeper nodes wait for the frame's own update.
-    const Ogre::Node::ChildNodeMap& carried = m_moveNode->getChildren();
-    if (m_avatarNode && std::find(carried.begin(), carried.end(), m_avatarNode) != carried.end()) {
+    if (carriesAvatarNode()) {
         m_avatarNode->needUpdate();
         m_avatarNode->_getDerivedPosition();
     } else {

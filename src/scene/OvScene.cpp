@@ -1,5 +1,6 @@
 #include "OrvelEngine/scene/OvScene.h"
 
+#include "OrvelEngine/avatar/OvAvatar.h"
 #include "OrvelEngine/avatar/OvAvatarLoader.h"
 #include "OrvelEngine/effect/OvEffectExSystem.h"
 #include "OrvelEngine/scenario/OvScenarioController.h"
@@ -117,7 +118,13 @@ OvSceneObj* OvScene::addObj(std::unique_ptr<OvSceneObj> object) {
 OvSceneObj* OvScene::registerObject(std::unique_ptr<OvSceneObj> object) {
     OvSceneObj* raw = object.get();
     const int type = raw->getObjType();
-    m_objects[type].insert_or_assign(raw->getName(), raw);
+    auto [entry, added] = m_objects[type].try_emplace(raw->getName(), raw);
+    if (!added) {
+        // The object of that name stays owned, but leaves the name map.
+        listAvatar(entry->second, /*named=*/false);
+        entry->second = raw;
+    }
+    listAvatar(raw, /*named=*/true);
     if (type == SceneObjType::Group)
         m_groups.push_back(raw);
     m_owned[type].emplace(raw, std::move(object));
@@ -132,10 +139,22 @@ bool OvScene::deleteObj(OvSceneObj* object) {
         return false;
     ObjectMap& named = m_objects[type];
     const auto entry = named.find(object->getName());
-    if (entry != named.end() && entry->second == object)
+    if (entry != named.end() && entry->second == object) {
         named.erase(entry);
+        listAvatar(object, /*named=*/false);
+    }
     destroyOwned(object);
     return true;
+}
+
+void OvScene::listAvatar(OvSceneObj* object, bool named) {
+    if (object->getObjType() != SceneObjType::Avatar)
+        return;
+    auto* avatar = static_cast<OvAvatar*>(object);
+    if (named)
+        m_avatarOrder.push_back(avatar);
+    else
+        std::erase(m_avatarOrder, avatar);
 }
 
 void OvScene::destroyOwned(OvSceneObj* object) {
@@ -159,6 +178,8 @@ void OvScene::destroyOwned(OvSceneObj* object) {
 void OvScene::destroyKind(int type) {
     ObjectMap named;
     named.swap(m_objects[type]);
+    if (type == SceneObjType::Avatar)
+        m_avatarOrder.clear();
     for (const auto& [name, object] : named)
         destroyOwned(object);
     // Those displaced from the name map by another of their name.

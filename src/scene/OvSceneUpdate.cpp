@@ -78,8 +78,7 @@ void OvScene::advanceAnimationTime(float timeStep) {
     // One walk of the table: the avatars of characters are advanced as they come, the others are listed and
     // advanced after them, so that a large crowd is not walked twice.
     m_otherAvatars.clear();
-    for (const auto& [name, object] : m_objects[SceneObjType::Avatar]) {
-        auto* avatar = static_cast<OvAvatar*>(object);
+    for (OvAvatar* avatar : m_avatarOrder) {
         if (avatar->getOwner())
             advanceAvatar(*avatar, timeStep);
         else
@@ -92,8 +91,7 @@ void OvScene::advanceAnimationTime(float timeStep) {
 void OvScene::advanceAvatarAnimationTime(float timeStep, bool ownedPass) {
     if (!sceneview::camera())
         return;
-    for (const auto& [name, object] : m_objects[SceneObjType::Avatar]) {
-        auto* avatar = static_cast<OvAvatar*>(object);
+    for (OvAvatar* avatar : m_avatarOrder) {
         if ((avatar->getOwner() != nullptr) == ownedPass)
             advanceAvatar(*avatar, timeStep);
     }

@@ -281,6 +281,13 @@ TEST_F(AvatarTest, CulledAndHiddenAvatarsKeepTheirClockOnceAFrame) {
     scene->advanceAnimationTime(0.25f);
     EXPECT_FALSE(behind->IsCullOut());
     EXPECT_NEAR(handHeight(behind), kHandRest + 0.75f, 1e-3f);
+
+    // A deleted avatar leaves the pass; the others still advance once a frame.
+    ASSERT_TRUE(scene->deleteObj(hidden));
+    nextFrame();
+    scene->advanceAnimationTime(0.125f);
+    for (OvAvatar* avatar : {seen, behind})
+        EXPECT_NEAR(model(avatar).getAnimationCurrTime(), 0.875f, 1e-5f) << avatar->getName();
 }
 
 TEST_F(AvatarTest, MotionFilesGiveTheSkeletonTheirAnimationsWhenTheAvatarIsMade) {

@@ -318,6 +318,13 @@ private:
     /// A state still waiting for its length takes the length of the remembered animation's skeleton file.
     void fixUnknownAnimationLength();
 
+    // What every frame reads stands together, ahead of the rest.
+    /// Owned; destroyed through the mesh manager.
+    RkAvatar* m_rkAvatar = nullptr;
+    OvAvatar* m_ownerAvatar = nullptr;
+    float m_animationSpeed = 1.0f;
+    String m_lastAnimation;
+
     bool m_trendColourEnabled = false;
     Ogre::ColourValue m_trendColour = Ogre::ColourValue::White;
     float m_trendTime = 0.0f;
@@ -332,7 +339,6 @@ private:
     EffectInstanceMap m_effects;
     std::set<String> m_manualBones;
     unsigned char m_renderQueueGroup = 0;
-    float m_animationSpeed = 1.0f;
     bool m_smear = false;
     float m_alpha = 1.0f;
     float m_meshLodIndex = -1.0f;
@@ -350,10 +356,6 @@ private:
     Ogre::ColourValue m_ambientColour{-1.0f, -1.0f, -1.0f, 1.0f};
     String m_name;
     bool m_hideHair = false;
-    /// Owned; destroyed through the mesh manager.
-    RkAvatar* m_rkAvatar = nullptr;
-    String m_lastAnimation;
-    OvAvatar* m_ownerAvatar = nullptr;
 };
 
 } // namespace OrvelEngine

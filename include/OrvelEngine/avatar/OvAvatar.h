@@ -222,22 +222,24 @@ private:
     void afterAppearanceChange(bool apply);
 
     Ogre::SceneNode m_node;
-    bool m_vehicle = false;
-    int m_countId = 0;
+    // What every frame reads stands together, ahead of the rest.
+    std::unique_ptr<OgreAvatar> m_ogreAvatar;
+    OvCharacter* m_owner = nullptr;
     float m_animationAccumulator = 0.0f;
     int m_animationLevel = kMaxAnimationLevel;
-    std::unique_ptr<OgreAvatar> m_ogreAvatar;
-    int m_renderId = -1;
-    bool m_drawSkeleton = false;
-    String m_modelName;
-    bool m_loaded = false;
-    unsigned int m_queryFlags = 0;
+    float m_pauseTime = 0.0f;
     bool m_visible = true;
     bool m_animationFrozen = false;
     bool m_pauseEnabled = false;
-    float m_pauseTime = 0.0f;
+    bool m_loaded = false;
     bool m_inMiniRes = false;
-    OvCharacter* m_owner = nullptr;
+
+    bool m_vehicle = false;
+    int m_countId = 0;
+    int m_renderId = -1;
+    bool m_drawSkeleton = false;
+    String m_modelName;
+    unsigned int m_queryFlags = 0;
     void* m_vehicleOwner = nullptr;
     Ogre::ColourValue m_diffuse = Ogre::ColourValue::White;
     Ogre::ColourValue m_diffuseModifier = Ogre::ColourValue::White;

@@ -6,6 +6,7 @@
 #include <OgreSingleton.h>
 
 #include <map>
+#include <vector>
 
 namespace OrvelEngine {
 
@@ -27,7 +28,10 @@ public:
     /// Counts one more avatar and enters it under the new count, which getAvaterCountNum then returns.
     void addAvatar(OvAvatar* avatar);
     void eraseAvatar(int id);
-    bool avatarIsAlive(int id) const;
+    /// A look-up in a compact table of flags, cheap enough for every character in every frame.
+    bool avatarIsAlive(int id) const {
+        return id > 0 && static_cast<size_t>(id) < m_aliveIds.size() && m_aliveIds[static_cast<size_t>(id)];
+    }
     /// Null when no live avatar has that id.
     OvAvatar* getAvatarByCountID(int id);
     /// The last count given; it starts at 0 with the library and is never reset, so ids are never reused.
@@ -37,6 +41,8 @@ public:
 private:
     static int m_nAvaterCountNum;
     std::map<int, OvAvatar*> m_AliveAvatarList;
+    /// Whether each count id is alive; it grows by one flag for each avatar ever made.
+    std::vector<bool> m_aliveIds;
 };
 
 /// Holds nothing in this engine; it exists as a singleton for its callers. Created and destroyed by the singleton

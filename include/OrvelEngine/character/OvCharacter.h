@@ -329,6 +329,10 @@ private:
 
     /// The avatar while it is alive: null after its scene deleted it.
     OvAvatar* liveAvatar() const;
+    /// Whether the avatar registry lists the avatar as alive.
+    bool registeredAlive() const;
+    /// Whether the avatar's node hangs on the control node.
+    bool carriesAvatarNode() const;
     /// Takes the avatar's node under the control node where it stood, and the trail anchor where it hung.
     void adoptAvatar(OvAvatar* avatar);
     /// Deletes the avatar through its scene when it is still alive, and forgets it.
@@ -354,23 +358,20 @@ private:
     /// The motion events of the kind for the current motion, or null.
     OvMotionEvent* currentMotionEvents() const;
 
+    // What every frame reads stands together, ahead of the rest: the pointers it follows, the guards of each
+    // per-frame step, the walk and the two tables whose emptiness it checks.
     float m_renderDistanceKey = 0.0f;
     eCharType m_charType = CharTypeDefault;
-    unsigned int m_objId;
     unsigned int m_descId;
-    unsigned int m_descIdBuffer;
+    int m_motionId = -1;
     const OvCharacterDesc* m_desc = nullptr;
     OvAvatar* m_avatar = nullptr;
-    /// The avatar's id in the avatar registry, to tell whether its scene has deleted it.
-    int m_avatarCountId = 0;
     /// The avatar's node, used only while it hangs on the control node: then the avatar lives.
     Ogre::Node* m_avatarNode = nullptr;
     /// The live avatar's scene, kept so that a frame reads it without the avatar.
     OvScene* m_avatarScene = nullptr;
-    // What every frame reads stands together, ahead of the rest.
     /// Owned here and hung under the scene's root, so that stock Ogre draws and updates it.
     std::unique_ptr<Ogre::SceneNode> m_moveNode;
-    int m_motionId = -1;
     float m_moveSpeed = kDefaultMoveSpeed;
     float m_slipTimeLeft = 0.0f;
     float m_fadeTimeLeft = 0.0f;
@@ -381,16 +382,22 @@ private:
     float m_riseSpeed = 0.0f;
     float m_riseGravityUp = 0.0f;
     float m_riseGravityDown = 0.0f;
-    bool m_airState = false;
-    bool m_moveOnWater = false;
-    SlipPath m_slipPath;
     Ogre::Radian m_faceDirection{Ogre::Math::HALF_PI};
     Ogre::Radian m_curFaceDirection{Ogre::Math::HALF_PI};
     Ogre::Vector3 m_targetPosition = Ogre::Vector3::ZERO;
+    bool m_airState = false;
+    bool m_moveOnWater = false;
+    bool m_arrived = true;
     Ogre::Vector3 m_moveDirection = Ogre::Vector3::ZERO;
+    SlashMap m_slashes;
+    SlipPath m_slipPath;
+
+    unsigned int m_objId;
+    unsigned int m_descIdBuffer;
+    /// The avatar's id in the avatar registry, to tell whether its scene has deleted it.
+    int m_avatarCountId = 0;
     float m_scale = 1.0f;
     float m_scaleEnd = 1.0f;
-    bool m_arrived = true;
     EquipMap m_equips;
     bool m_isAttacked = false;
     String m_animationName;
@@ -410,7 +417,6 @@ private:
     float m_keyVisibleElapsed = 0.0f;
     /// Hung where the avatar's node hung; parent of the weapon-trail ribbons.
     std::unique_ptr<Ogre::SceneNode> m_trailAnchorNode;
-    SlashMap m_slashes;
     bool m_slashDistort = false;
     bool m_alwaysUpdateSlash = false;
     Ogre::ColourValue m_colorChangeBase = Ogre::ColourValue::White;

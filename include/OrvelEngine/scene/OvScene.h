@@ -462,9 +462,15 @@ private:
     std::unique_ptr<OvWeatherSys> m_weatherSys;
     std::unique_ptr<OvScenarioController> m_scenarioController;
 
+    /// Keeps m_avatarOrder to the avatars of the name map: `object` enters it or, with `named` false, leaves it.
+    void listAvatar(OvSceneObj* object, bool named);
+
     /// The scene's objects by kind; the name maps below only look up.
     std::array<OwnedObjects, SceneObjType::Count> m_owned;
     std::array<ObjectMap, SceneObjType::Count> m_objects;
+    /// The avatars of the name map in the order they were registered, which the frame's passes walk: it follows
+    /// their place in memory far better than the order of their names.
+    std::vector<OvAvatar*> m_avatarOrder;
     /// The avatars without character of the frame's pass, kept so that a frame allocates nothing.
     std::vector<OvAvatar*> m_otherAvatars;
     std::map<String, std::map<String, int>> m_nameCounters;

@@ -177,17 +177,19 @@ private:
     Ogre::SceneNode* m_parentNode = nullptr;
     Ogre::SceneNode* m_worldNode = nullptr; ///< carries world-space decorations
     Ogre::MeshPtr m_anchorMesh;             ///< holds the skeleton instance that the skins share
-    Ogre::Entity* m_anchor = nullptr;
 
     std::map<int, Ogre::String> m_skinFiles;
     std::map<int, Decoration> m_decorationSpecs;
-    EntityMap m_skins;
-    EntityMap m_decorations;
-    std::map<int, DecorationClock> m_decorationClocks;
     std::set<Ogre::String> m_linkBones;
     std::set<Ogre::String> m_keptLinkBones;
     std::set<Ogre::String> m_lodBones;
 
+    // The entities that a change of the drawn flags walks and the clocks that every frame advances, next to those
+    // flags.
+    Ogre::Entity* m_anchor = nullptr;
+    EntityMap m_skins;
+    EntityMap m_decorations;
+    std::map<int, DecorationClock> m_decorationClocks;
     Ogre::ColourValue m_diffuse = Ogre::ColourValue::White;
     bool m_hasDiffuse = false;
     float m_alpha = 1.0f;
