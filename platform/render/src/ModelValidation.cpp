@@ -233,7 +233,10 @@ struct SkeletonReader {
 
     Reader in;
     std::vector<bool> bones = std::vector<bool>(kMaxBoneHandle, false);
+    /// Each bone's parent, kNoParent for none.
+    std::vector<unsigned> parents = std::vector<unsigned>(kMaxBoneHandle, kNoParent);
     Ogre::String error;
+    static constexpr unsigned kNoParent = kMaxBoneHandle;
 
     bool known(unsigned short handle) const { return handle < kMaxBoneHandle && bones[handle]; }
     bool fail(const char* why) {
@@ -259,6 +262,20 @@ struct SkeletonReader {
             return fail("damaged bone");
         floats((size - kChunkHeaderSize - 2) / sizeof(float));
         return in.ok() || fail("damaged bone");
+    }
+    // Ogre refuses a bone with two parents by throwing, and follows a loop of parents until the stack ends.
+    bool boneParent() {
+        const unsigned short child = in.read<unsigned short>();
+        const unsigned short parent = in.read<unsigned short>();
+        if (!known(child) || !known(parent))
+            return fail("bone parent out of range");
+        if (parents[child] != kNoParent)
+            return fail("bone with two parents");
+        for (unsigned above = parent; above != kNoParent; above = parents[above])
+            if (above == child)
+                return fail("bone parents form a loop");
+        parents[child] = parent;
+        return in.ok() || fail("truncated skeleton");
     }
     bool keyFrames() {
         unsigned short id = 0;
@@ -309,9 +326,7 @@ struct SkeletonReader {
         case Ogre::SKELETON_BONE:
             return bone(size);
         case Ogre::SKELETON_BONE_PARENT:
-            if (!known(in.read<unsigned short>()) || !known(in.read<unsigned short>()))
-                return fail("bone parent out of range");
-            break;
+            return boneParent();
         case Ogre::SKELETON_ANIMATION:
             return animation();
         case Ogre::SKELETON_ANIMATION_LINK:
