@@ -15,10 +15,14 @@
 #include <rk/terrain/OvTerrainSceneManager.h>
 
 #include <OgreCamera.h>
+#include <OgreLog.h>
+#include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreTextureManager.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace badinput {
@@ -96,6 +100,20 @@ void forgetTextures(const Files& files) {
         textures.remove(texture);
 }
 
+/// Collects the lines written to the default log.
+struct LogLines : Ogre::LogListener {
+    LogLines() { Ogre::LogManager::getSingleton().getDefaultLog()->addListener(this); }
+    ~LogLines() override { Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(this); }
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&, bool&) override {
+        lines.push_back(message);
+    }
+    bool mention(const std::string& name) const {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const Ogre::String& line) { return line.find(name) != Ogre::String::npos; });
+    }
+    std::vector<Ogre::String> lines;
+};
+
 class ContentInput : public BadInputWorld {
 protected:
     /// Copies the damaged file under the case's own name into a folder of the cases and returns that name.
@@ -116,6 +134,31 @@ protected:
         return group;
     }
 };
+
+TEST_F(ContentInput, TruncatedFilesThatOgreAndTheSoundLibraryReadLeaveALogLine) {
+    openVillage();
+    struct Case {
+        const char* file;
+        std::function<void(const std::string& name)> load;
+    };
+    const Case cases[] = {
+        {"generated/villager_body.mdl", [&](const std::string& name) { placeModel(name, "truncated model"); }},
+        {"generated/villager.skl",
+         [&](const std::string& name) { CMeshMgr::Instance()->FindSkeletonPtr(name, /*load=*/true, true); }},
+        {"generated/villager_blue.png", [&](const std::string& name) { CTexMgr::Instance()->_loadTexture(name); }},
+        {"generated/sounds/hit.wav", [&](const std::string& name) { audio.loadSoundFromFile(name, true); }},
+        {"generated/sounds/rain_loop.ogg", [&](const std::string& name) { audio.loadSoundFromFile(name, false); }},
+    };
+    for (const Case& test : cases) {
+        const std::string whole = content.read(test.file);
+        const std::string name = "truncated_" + baseName(test.file);
+        addFile("cases/" + name, whole.substr(0, whole.size() / 2));
+        LogLines log;
+        test.load(name);
+        frames(1);
+        EXPECT_TRUE(log.mention(name)) << test.file;
+    }
+}
 
 TEST_F(ContentInput, GroupRecordsPlaceAGroupOrNone) {
     rktest::ScratchDir written;

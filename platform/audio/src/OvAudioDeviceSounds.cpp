@@ -16,7 +16,7 @@ constexpr float kNarrowestFade = 1.0f;
 constexpr std::size_t kDecodeChunkFrames = 16384;
 
 /// Decodes a whole file into a new buffer; 0 when it does not decode.
-ALuint decodeIntoBuffer(audio::SoundFileReader& reader, bool positional) {
+ALuint decodeIntoBuffer(const Ogre::String& fileName, audio::SoundFileReader& reader, bool positional) {
     const int channels = reader.outputChannels(positional);
     const auto perFrame = static_cast<std::size_t>(channels);
     std::vector<std::int16_t> pcm;
@@ -31,7 +31,11 @@ ALuint decodeIntoBuffer(audio::SoundFileReader& reader, bool positional) {
     }
     pcm.resize(decoded * perFrame);
     if (decoded == 0) {
+        audio::reportUnusable(fileName, "holds no sound that decodes");
         return 0;
+    }
+    if (static_cast<sf_count_t>(decoded) < reader.frameCount()) {
+        audio::reportCutShort(fileName);
     }
     ALuint buffer = 0;
     alGetError();
@@ -58,7 +62,7 @@ int OvAudioDevice::loadSoundFromFile(const Ogre::String& fileName, bool position
         return known->second;
     }
     std::unique_ptr<audio::SoundFileReader> reader = audio::SoundFileReader::open(fileName);
-    const ALuint buffer = reader ? decodeIntoBuffer(*reader, positional) : 0;
+    const ALuint buffer = reader ? decodeIntoBuffer(fileName, *reader, positional) : 0;
     if (buffer == 0) {
         return -1;
     }
