@@ -174,6 +174,9 @@ bool BadInputWorld::loadCharacterTables() {
     loaded &= characters.loadXMLFile_WeaponMotion("WeaponMotions.xml");
     loaded &= characters.loadXMLFile_Slash("Slashes.xml");
     loaded &= characters.loadXMLFile_WeaponSpec("Avatars.xml");
+    // The village has no wings: a test that damages a wing table writes one first.
+    if (Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup("WingMotions.xml"))
+        loaded &= characters.loadXMLFile_WingMotion("WingMotions.xml");
     return loaded;
 }
 

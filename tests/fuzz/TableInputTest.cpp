@@ -7,6 +7,7 @@
 #include <OrvelEngine/avatar/OvAvatarLoader.h>
 #include <OrvelEngine/character/OvCharacter.h>
 #include <OrvelEngine/character/OvCharacterManager.h>
+#include <OrvelEngine/character/OvCharacterType.h>
 #include <OrvelEngine/effect/OvEffectExSystem.h>
 #include <OrvelEngine/scenario/OvScenarioController.h>
 #include <OrvelEngine/scene/camera/OvCameraShockManager.h>
@@ -34,6 +35,8 @@ constexpr std::array<unsigned int, 5> kKinds{1001, 1002, 1003, 1004, 1005};
 constexpr int kCoatAppearance = 6;
 constexpr unsigned int kStaff = 3101;
 constexpr unsigned int kHandPart = 1;
+/// Wings of the wing table below; the village has no look for them.
+constexpr unsigned int kWings = 123;
 constexpr unsigned int kWalkMotion = 2;
 /// Skill effects of the village's effect table, and its shock.
 constexpr unsigned int kFirstEffect = 1;
@@ -48,12 +51,23 @@ const Ogre::Vector3 kCrowd(250.0f, 0.0f, 120.0f);
 
 const char* const kCharacterTables[] = {"AvatarAppearances.xml", "AvatarMotions.xml", "AvatarMotionEvent.xml",
                                         "Characters.xml",        "Equipments.xml",    "WeaponMotions.xml",
-                                        "Slashes.xml",           "Avatars.xml"};
+                                        "Slashes.xml",           "Avatars.xml",       "WingMotions.xml"};
 const char* const kEffectTemplates[] = {"arc.efx2",          "bolt.efx2",    "burst.efx2",
                                         "flash.efx2",        "rain.efx2",    "ripple_move.efx2",
                                         "ripple_stand.efx2", "sparkle.efx2", "staff_glow.efx2"};
 
 // Tables that the village has no use for, written in the form that their readers take.
+const char* const kWingMotions = R"(<?xml version="1.0" encoding="GB2312" ?>
+<Equipments>
+    <Avatar Name="human">
+        <Equipment1 AppearanceId="123">
+            <Motions DefaultMotionId="1">
+                <Motion Id="1" DescName="flap" AniName="sword_idle" File="villager.skl" NoScalingBones="Bip01,Bip01 Spine"/>
+            </Motions>
+        </Equipment1>
+    </Avatar>
+</Equipments>
+)";
 const char* const kObjects = R"(<?xml version="1.0" encoding="GB2312" ?>
 <DynamicObjects>
     <Object Id="1" Name="chest" Group="house_c.mdl" BiGroup="house_b.mdl" BiScale="0.25" NiScale="0.25"
@@ -112,6 +126,7 @@ protected:
         if (!people.empty()) {
             people.front()->addAppearanceId(kCoatAppearance, /*apply=*/false);
             people.front()->addEquip(kStaff, kHandPart, /*apply=*/true);
+            people.back()->addEquip(kWings, OrvelEngine::kEquipPartWing, /*apply=*/true);
         }
         return people;
     }
@@ -144,6 +159,7 @@ protected:
 };
 
 TEST_F(TableInput, CharacterTablesMakePeopleOrNone) {
+    addFile("WingMotions.xml", kWingMotions);
     openVillage();
     for (const char* table : kCharacterTables)
         eachCase(table, Form::Text, [&](int) {
