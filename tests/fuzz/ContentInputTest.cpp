@@ -74,6 +74,10 @@ std::string richGroup(const rktest::ScratchDir& folder) {
     return folder.read("rich.grp");
 }
 
+bool hasEnding(const std::string& name, const std::string& ending) {
+    return name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+}
+
 std::string baseName(const std::string& relative) {
     return relative.substr(relative.find_last_of('/') + 1);
 }
@@ -182,7 +186,7 @@ TEST_F(ContentInput, GroupRecordsPlaceAGroupOrNone) {
 
 TEST_F(ContentInput, TerrainFilesMakeGroundOrNone) {
     for (const char* file : kTerrainFiles)
-        eachCase(file, Form::Binary, [&](int) {
+        eachCase(file, hasEnding(file, ".cfg") ? Form::Text : Form::Binary, [&](int) {
             auto ground =
                 std::make_unique<OrvelEngine::OvScene>("bad ground", Ogre::OvTerrainSceneManager::TYPE_NAME, &audio);
             ground->getSceneMgr()->setWorldGeometry("village.cfg");
