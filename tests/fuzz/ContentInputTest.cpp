@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace badinput {
@@ -162,6 +163,66 @@ TEST_F(ContentInput, TruncatedFilesThatOgreAndTheSoundLibraryReadLeaveALogLine) 
         frames(1);
         EXPECT_TRUE(log.mention(name)) << test.file;
     }
+}
+
+TEST_F(ContentInput, GroupPlacesAndSizesThatAreNotNumbersTakeTheDefaults) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    OvGroupResource written("odd.grp");
+    written.rootNode.name = "odd";
+    auto node = std::make_unique<OrvelEngine::OvSceneNodeResource>();
+    node->name = "lamp";
+    node->position = Ogre::Vector3(nan, 0.0f, 0.0f);
+    node->orientation = Ogre::Quaternion(0.0f, 0.0f, 0.0f, 0.0f);
+    auto board = std::make_unique<OrvelEngine::OvBoardResource>();
+    board->materialName = "Village/Sky";
+    board->width = std::numeric_limits<float>::infinity();
+    node->movableObjects.push_back(std::move(board));
+    written.rootNode.childNodes.push_back(std::move(node));
+    written.playSpeed = nan;
+    rktest::ScratchDir folder;
+    OrvelEngine::OvGroupBinarySerializer serializer;
+    ASSERT_TRUE(serializer.exportGroupResource(written, (folder.path() / "odd.grp").string()));
+    addFile("cases/odd.grp", folder.read("odd.grp"));
+
+    ResourcePtr read(new OvGroupResource("house_a.mdl"));
+    ASSERT_TRUE(serializer.importGroupResource("odd.grp", *read));
+    ASSERT_EQ(read->rootNode.childNodes.size(), 1u);
+    const OrvelEngine::OvSceneNodeResource& lamp = *read->rootNode.childNodes.front();
+    EXPECT_EQ(lamp.position, Ogre::Vector3::ZERO);
+    EXPECT_EQ(lamp.orientation, Ogre::Quaternion::IDENTITY);
+    ASSERT_EQ(lamp.movableObjects.size(), 1u);
+    EXPECT_EQ(static_cast<const OrvelEngine::OvBoardResource&>(*lamp.movableObjects.front()).width, 1.0f);
+    EXPECT_EQ(read->playSpeed, 1.0f);
+    // Ogre stops the program at the first frame that meets a box that is not finite.
+    openVillage();
+    ASSERT_NE(scene->createGroupFromResource(read, "odd", "", true), nullptr);
+    frames(1);
+}
+
+TEST_F(ContentInput, ASkeletonWhoseBoneIsItsOwnParentIsRefused) {
+    std::string bytes = content.read("generated/villager.skl");
+    // A bone-parent chunk: its id (0x3000) and size, then the bone and its parent.
+    const std::size_t chunk = bytes.find(std::string("\x00\x30\x0a\x00\x00\x00", 6));
+    ASSERT_NE(chunk, std::string::npos);
+    bytes.replace(chunk + 8, 2, bytes.substr(chunk + 6, 2));
+    addFile("cases/looped.skl", bytes);
+    openVillage();
+    LogLines log;
+    EXPECT_FALSE(CMeshMgr::Instance()->FindSkeletonPtr("looped.skl", /*load=*/true, /*logMissing=*/true));
+    EXPECT_TRUE(log.mention("loop"));
+}
+
+TEST_F(ContentInput, NamesShorterThanAnEndingAreRewrittenWithinThemselves) {
+    addFile("cases/t.mdl", content.read("generated/tree_sway.mdl"));
+    openVillage();
+    // ".GRP" reads as ".mdl"; the address sanitizer shows any read before the short name.
+    OvGroup* tree = placeModel("T.GRP", "short tree");
+    ASSERT_TRUE(tree && tree->getRkAvatar());
+    EXPECT_TRUE(tree->getRkAvatar()->hasSkeleton());
+    OvGroup* missing = placeModel("x.mdl", "short missing");
+    ASSERT_TRUE(missing && missing->getRkAvatar());
+    EXPECT_FALSE(missing->getRkAvatar()->hasSkeleton());
+    frames(1);
 }
 
 TEST_F(ContentInput, GroupRecordsPlaceAGroupOrNone) {

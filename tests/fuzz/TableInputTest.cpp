@@ -247,6 +247,17 @@ TEST_F(TableInput, WeatherZonesAndSettingsShapeASceneOrNot) {
     eachCase("weather_zones.zon", Form::Text, openScene);
 }
 
+TEST_F(TableInput, CameraSettingsOutsideTheirRangeKeepTheCamerasOwn) {
+    openVillage();
+    camera->setFOVy(Ogre::Radian(0.8f));
+    const Ogre::Vector3 place = camera->getPosition();
+    addFile("odd_settings.xml", R"(<Settings><Camera posx="1e39" fov="-1"/></Settings>)");
+    ASSERT_TRUE(scene->loadEnvironmentXMLFile("odd_settings.xml"));
+    EXPECT_FLOAT_EQ(camera->getFOVy().valueRadians(), 0.8f);
+    EXPECT_EQ(camera->getPosition(), place);
+    frames(1);
+}
+
 TEST_F(TableInput, ObjectCombinationAndViewTablesLoadOrRefuse) {
     openVillage();
     addFile("objects.xml", kObjects);
