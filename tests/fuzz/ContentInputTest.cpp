@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -223,6 +225,18 @@ TEST_F(ContentInput, NamesShorterThanAnEndingAreRewrittenWithinThemselves) {
     ASSERT_TRUE(missing && missing->getRkAvatar());
     EXPECT_FALSE(missing->getRkAvatar()->hasSkeleton());
     frames(1);
+}
+
+TEST_F(ContentInput, ADamagedPngThatSpinsOgresCodecIsRefused) {
+    // The village's sky with four damages, on which Ogre's own image codec never returns.
+    std::ifstream in(rktest::fixturePath("bad_input/spinning.png"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    addFile("cases/spinning.png", bytes);
+    openVillage();
+    LogLines log;
+    EXPECT_EQ(CTexMgr::Instance()->_loadTexture("spinning.png"), "");
+    EXPECT_TRUE(log.mention("spinning.png"));
 }
 
 TEST_F(ContentInput, GroupRecordsPlaceAGroupOrNone) {
