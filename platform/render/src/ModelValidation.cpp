@@ -3,8 +3,13 @@
 #include <OgreMeshFileFormat.h>
 #include <OgreSkeletonFileFormat.h>
 
+#include <OgreHardwareVertexBuffer.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <vector>
 
 namespace rkrender {
 namespace {
@@ -42,9 +47,11 @@ public:
             m_ok = false;
         return value;
     }
+    // Ogre reads a line in pieces that stop at a zero byte as well, and then reads on past the line's end: a
+    // line holding a zero byte is damage.
     Ogre::String readLine(size_t limit) {
         size_t stop = m_pos;
-        while (stop < m_end && stop - m_pos < limit && (*m_bytes)[stop] != '\n')
+        while (stop < m_end && stop - m_pos < limit && (*m_bytes)[stop] != '\n' && (*m_bytes)[stop] != '\0')
             ++stop;
         if (stop >= m_end || (*m_bytes)[stop] != '\n') {
             m_ok = false;
@@ -95,25 +102,68 @@ bool readHeader(Reader& in, const char* prefix) {
     return in.ok() && version.rfind(prefix, 0) == 0;
 }
 
-// Vertex count of a geometry chunk, or -1 when its buffers disagree with it.
+/// One element of a vertex declaration: which buffer, what type and meaning, where in the vertex.
+struct VertexElement {
+    unsigned short source = 0;
+    unsigned short type = 0;
+    unsigned short semantic = 0;
+    unsigned short offset = 0;
+};
+
+bool readDeclaration(Reader declaration, std::vector<VertexElement>& elements) {
+    unsigned short id = 0;
+    Reader element = declaration;
+    while (!declaration.atEnd()) {
+        if (!declaration.chunk(id, element) || id != Ogre::M_GEOMETRY_VERTEX_ELEMENT)
+            return false;
+        VertexElement read;
+        read.source = element.read<unsigned short>();
+        read.type = element.read<unsigned short>();
+        read.semantic = element.read<unsigned short>();
+        read.offset = element.read<unsigned short>();
+        if (!element.ok())
+            return false;
+        elements.push_back(read);
+    }
+    return true;
+}
+
+/// Ogre's skinning needs a position, and reads each element where the declaration puts it: every element must lie
+/// inside a vertex of its buffer.
+bool elementsFit(const std::vector<VertexElement>& elements, const std::map<unsigned short, size_t>& vertexSizes) {
+    bool position = false;
+    for (const VertexElement& element : elements) {
+        const auto buffer = vertexSizes.find(element.source);
+        const size_t size = Ogre::VertexElement::getTypeSize(Ogre::VertexElementType(element.type));
+        if (buffer == vertexSizes.end() || size == 0 || element.offset + size > buffer->second)
+            return false;
+        position = position || element.semantic == Ogre::VES_POSITION;
+    }
+    return position;
+}
+
+// Vertex count of a geometry chunk, or -1 when its buffers disagree with it or with its declaration.
 long checkGeometry(Reader in) {
     const unsigned vertexCount = in.read<unsigned>();
     unsigned short id = 0;
     Reader content = in;
+    std::vector<VertexElement> elements;
+    std::map<unsigned short, size_t> vertexSizes;
     while (in.ok() && !in.atEnd() && in.chunk(id, content)) {
         if (id == Ogre::M_GEOMETRY_VERTEX_DECLARATION) {
-            if ((content.end() - content.pos()) % (kChunkHeaderSize + kVertexElementSize) != 0)
+            if (!readDeclaration(content, elements))
                 return -1;
         } else if (id == Ogre::M_GEOMETRY_VERTEX_BUFFER) {
-            content.read<unsigned short>();
+            const unsigned short bindIndex = content.read<unsigned short>();
             const unsigned short vertexSize = content.read<unsigned short>();
             Reader data = content;
             if (!content.chunk(id, data) || id != Ogre::M_GEOMETRY_VERTEX_BUFFER_DATA ||
                 data.end() - data.pos() != size_t(vertexCount) * vertexSize)
                 return -1;
+            vertexSizes[bindIndex] = vertexSize;
         }
     }
-    return in.ok() ? long(vertexCount) : -1;
+    return in.ok() && elementsFit(elements, vertexSizes) ? long(vertexCount) : -1;
 }
 
 bool checkBoneAssignment(Reader& in, long vertexCount, MeshCheck& check) {
@@ -350,6 +400,10 @@ Ogre::String checkSkeleton(const std::vector<unsigned char>& bytes) {
         if (!reader.chunk())
             return reader.error;
     }
+    // Ogre keeps bones in a list by handle and poses every entry: a handle left out is an empty entry.
+    const auto firstGap = std::find(reader.bones.begin(), reader.bones.end(), false);
+    if (std::find(firstGap, reader.bones.end(), true) != reader.bones.end())
+        return "bone handles with a gap";
     return Ogre::String();
 }
 
