@@ -201,17 +201,49 @@ TEST_F(ContentInput, GroupPlacesAndSizesThatAreNotNumbersTakeTheDefaults) {
     frames(1);
 }
 
-TEST_F(ContentInput, ASkeletonWhoseBoneIsItsOwnParentIsRefused) {
-    std::string bytes = content.read("generated/villager.skl");
-    // A bone-parent chunk: its id (0x3000) and size, then the bone and its parent.
-    const std::size_t chunk = bytes.find(std::string("\x00\x30\x0a\x00\x00\x00", 6));
-    ASSERT_NE(chunk, std::string::npos);
-    bytes.replace(chunk + 8, 2, bytes.substr(chunk + 6, 2));
-    addFile("cases/looped.skl", bytes);
+/// The bytes of a file with the first record that begins with `record` changed at `offset` (from the record's start)
+/// to `replacement`; empty when there is no such record.
+std::string changedAt(std::string bytes, const std::string& record, std::size_t offset,
+                      const std::string& replacement) {
+    const std::size_t at = bytes.find(record);
+    if (at == std::string::npos)
+        return std::string();
+    return bytes.replace(at + offset, replacement.size(), replacement);
+}
+
+TEST_F(ContentInput, ModelsAndSkeletonsThatOgreWouldStopOnAreRefused) {
+    const std::string skeleton = content.read("generated/villager.skl");
+    const std::string model = content.read("generated/villager_body.mdl");
+    // A bone-parent record: its id (0x3000) and size, then the bone and its parent. A vertex element: its id
+    // (0x5110) and size, then its buffer, type and meaning (1, the position).
+    const std::string boneParent("\x00\x30\x0a\x00\x00\x00", 6);
+    const std::string vertexElement("\x10\x51\x10\x00\x00\x00", 6);
+    // The first bone that has a parent, made its own parent.
+    const std::string firstChild = skeleton.substr(skeleton.find(boneParent) + boneParent.size(), 2);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"own_parent.skl", changedAt(skeleton, boneParent, 8, firstChild), "loop"},
+        // Ogre reads a name with a zero byte on past its end, and the bones after it from wherever that stops.
+        {"zero_in_name.skl", changedAt(skeleton, "Bip01 R UpperArm", 8, std::string(1, '\0')), "not used"},
+        // Ogre's skinning stops the program on a model without positions.
+        {"no_position.mdl", changedAt(model, vertexElement, 10, std::string("\x04\x00", 2)), "not used"},
+    };
     openVillage();
-    LogLines log;
-    EXPECT_FALSE(CMeshMgr::Instance()->FindSkeletonPtr("looped.skl", /*load=*/true, /*logMissing=*/true));
-    EXPECT_TRUE(log.mention("loop"));
+    for (const Case& test : cases) {
+        ASSERT_FALSE(test.bytes.empty()) << test.name;
+        addFile(std::string("cases/") + test.name, test.bytes);
+        LogLines log;
+        if (hasEnding(test.name, ".skl"))
+            EXPECT_FALSE(CMeshMgr::Instance()->FindSkeletonPtr(test.name, /*load=*/true, /*logMissing=*/true));
+        else
+            placeModel(test.name, test.name);
+        frames(1);
+        EXPECT_TRUE(log.mention(test.logged)) << test.name;
+    }
 }
 
 TEST_F(ContentInput, NamesShorterThanAnEndingAreRewrittenWithinThemselves) {
