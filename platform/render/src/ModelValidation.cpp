@@ -108,6 +108,7 @@ struct VertexElement {
     unsigned short type = 0;
     unsigned short semantic = 0;
     unsigned short offset = 0;
+    unsigned short index = 0;
 };
 
 bool readDeclaration(Reader declaration, std::vector<VertexElement>& elements) {
@@ -121,6 +122,7 @@ bool readDeclaration(Reader declaration, std::vector<VertexElement>& elements) {
         read.type = element.read<unsigned short>();
         read.semantic = element.read<unsigned short>();
         read.offset = element.read<unsigned short>();
+        read.index = element.read<unsigned short>();
         if (!element.ok())
             return false;
         elements.push_back(read);
@@ -137,7 +139,7 @@ bool elementsFit(const std::vector<VertexElement>& elements, const std::map<unsi
         const size_t size = Ogre::VertexElement::getTypeSize(Ogre::VertexElementType(element.type));
         if (buffer == vertexSizes.end() || size == 0 || element.offset + size > buffer->second)
             return false;
-        position = position || element.semantic == Ogre::VES_POSITION;
+        position = position || (element.semantic == Ogre::VES_POSITION && element.index == 0);
     }
     return position;
 }
@@ -249,11 +251,15 @@ MeshCheck checkMesh(const std::vector<unsigned char>& bytes) {
             while (good && !content.atEnd())
                 good = checkBoneAssignment(content, sharedVertices, check);
             break;
-        case Ogre::M_MESH_BOUNDS:
-            for (size_t i = 0; i < kBoundsSize / sizeof(float); ++i)
-                content.readFinite();
-            good = content.ok();
+        case Ogre::M_MESH_BOUNDS: {
+            // Minimum corner, maximum corner, radius: Ogre stops the program on a box whose minimum is above its
+            // maximum.
+            float bounds[kBoundsSize / sizeof(float)];
+            for (float& value : bounds)
+                value = content.readFinite();
+            good = content.ok() && bounds[0] <= bounds[3] && bounds[1] <= bounds[4] && bounds[2] <= bounds[5];
             break;
+        }
         default:
             break;
         }
