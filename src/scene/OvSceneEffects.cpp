@@ -5,6 +5,7 @@
 #include "OrvelEngine/scene/group/OvGroup.h"
 #include "OrvelEngine/scene/group/OvGroupResource.h"
 #include "OrvelEngine/scene/object/OvSceneEffectExObj.h"
+#include "data/TextParse.h"
 
 #include <rk/effects/OrvelEffect.h>
 
@@ -19,6 +20,14 @@ namespace {
 
 /// Only effect files of this ending are started on groups.
 const char* const kGroupEffectEnding = "efx2";
+
+/// Whether the file name ends in kGroupEffectEnding, in any letter case. Ogre's own test reads before a name
+/// shorter than the ending.
+bool endsInEffectEnding(const String& fileName) {
+    const std::size_t length = std::strlen(kGroupEffectEnding);
+    return fileName.size() >= length &&
+           data::equalNoCase(std::string_view(fileName).substr(fileName.size() - length), kGroupEffectEnding);
+}
 
 String baseNameOf(const String& file) {
     String baseName, extension;
@@ -115,7 +124,7 @@ void OvScene::_resetGroupEffectEx(const Ogre::SharedPtr<OvGroupResource>& resour
     if (!resource || !group)
         return;
     for (const OvEffectResource& effect : resource->effects) {
-        if (!Ogre::StringUtil::endsWith(effect.fileName, kGroupEffectEnding, /*lowerCase=*/true))
+        if (!endsInEffectEnding(effect.fileName))
             continue;
         Ogre::SceneNode* node = group->findChildNode(effect.nodeName);
         if (!node)

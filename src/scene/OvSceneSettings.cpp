@@ -39,10 +39,11 @@ Ogre::FogMode toFogMode(int mode) {
     return mode >= Ogre::FOG_NONE && mode <= Ogre::FOG_LINEAR ? static_cast<Ogre::FogMode>(mode) : Ogre::FOG_NONE;
 }
 
+/// A value beyond a float's range keeps the fallback, as text that is not a number does.
 float readFloat(const data::XmlElement& element, const char* name, float fallback) {
-    double value = fallback;
+    float value = fallback;
     element.read(name, value);
-    return static_cast<float>(value);
+    return value;
 }
 
 /// A missing attribute keeps the camera's value.
@@ -53,7 +54,10 @@ void applyCamera(const data::XmlElement& settings, Ogre::Camera& camera) {
     const Ogre::Vector3 direction = camera.getDirection();
     camera.setDirection(readFloat(settings, "dirx", direction.x), readFloat(settings, "diry", direction.y),
                         readFloat(settings, "dirz", direction.z));
-    camera.setFOVy(Ogre::Radian(readFloat(settings, "fov", camera.getFOVy().valueRadians())));
+    // A field of view of none, or of half a turn or more, leaves Ogre no frustum to cull with.
+    const float fovy = readFloat(settings, "fov", camera.getFOVy().valueRadians());
+    if (fovy > 0.0f && fovy < Ogre::Math::PI)
+        camera.setFOVy(Ogre::Radian(fovy));
 }
 
 } // namespace

@@ -11,22 +11,31 @@ constexpr int kAxes = 3;
 /// A fade range the caller gave empty still fades over this many units.
 constexpr float kNarrowestFade = 1.0f;
 
+/// Frames decoded at a time. A file's frame count is only what its header claims (a damaged Ogg Vorbis file
+/// claims the largest count there is), so the samples grow with what really decodes.
+constexpr std::size_t kDecodeChunkFrames = 16384;
+
 /// Decodes a whole file into a new buffer; 0 when it does not decode.
-ALuint decodeIntoBuffer(audio::SoundFileReader& reader, bool positional) {
+ALuint decodeIntoBuffer(const Ogre::String& fileName, audio::SoundFileReader& reader, bool positional) {
     const int channels = reader.outputChannels(positional);
-    const auto frames = static_cast<std::size_t>(reader.frameCount());
-    std::vector<std::int16_t> pcm(frames * static_cast<std::size_t>(channels));
+    const auto perFrame = static_cast<std::size_t>(channels);
+    std::vector<std::int16_t> pcm;
     std::size_t decoded = 0;
-    while (decoded < frames) {
-        const std::size_t got =
-            reader.readPcm16(pcm.data() + decoded * static_cast<std::size_t>(channels), frames - decoded, channels);
+    for (;;) {
+        pcm.resize((decoded + kDecodeChunkFrames) * perFrame);
+        const std::size_t got = reader.readPcm16(pcm.data() + decoded * perFrame, kDecodeChunkFrames, channels);
         if (got == 0) {
             break;
         }
         decoded += got;
     }
+    pcm.resize(decoded * perFrame);
     if (decoded == 0) {
+        audio::reportUnusable(fileName, "holds no sound that decodes");
         return 0;
+    }
+    if (static_cast<sf_count_t>(decoded) < reader.frameCount()) {
+        audio::reportCutShort(fileName);
     }
     ALuint buffer = 0;
     alGetError();
@@ -53,7 +62,7 @@ int OvAudioDevice::loadSoundFromFile(const Ogre::String& fileName, bool position
         return known->second;
     }
     std::unique_ptr<audio::SoundFileReader> reader = audio::SoundFileReader::open(fileName);
-    const ALuint buffer = reader ? decodeIntoBuffer(*reader, positional) : 0;
+    const ALuint buffer = reader ? decodeIntoBuffer(fileName, *reader, positional) : 0;
     if (buffer == 0) {
         return -1;
     }

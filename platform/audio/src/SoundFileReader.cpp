@@ -1,5 +1,7 @@
 #include "SoundFileReader.h"
 
+#include "AudioDeviceImpl.h"
+
 #include <OgreDataStream.h>
 #include <OgreException.h>
 #include <OgreResourceGroupManager.h>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace OrvelEngine::audio {
 namespace {
@@ -105,11 +108,57 @@ bool isSupportedFormat(const SF_INFO& info) {
     return (wav || vorbis) && info.channels > 0 && info.samplerate > 0 && info.frames > 0;
 }
 
+std::uint32_t littleEndian32(const std::vector<unsigned char>& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+/// Whether a WAV file's sample chunk claims more bytes than the file holds. libsndfile reads such a file up to
+/// its end without a word, so the engine looks for itself.
+bool wavDataCutShort(const std::vector<unsigned char>& bytes) {
+    constexpr std::size_t kRiffHeaderBytes = 12;
+    constexpr std::size_t kChunkHeaderBytes = 8;
+    std::size_t at = kRiffHeaderBytes;
+    while (at + kChunkHeaderBytes <= bytes.size()) {
+        const std::uint32_t size = littleEndian32(bytes, at + 4);
+        const std::size_t left = bytes.size() - at - kChunkHeaderBytes;
+        if (std::memcmp(&bytes[at], "data", 4) == 0) {
+            return size > left;
+        }
+        if (size > left) {
+            return true;
+        }
+        at += kChunkHeaderBytes + size + (size & 1u);
+    }
+    return false;
+}
+
 std::int16_t toPcm16(float sample) {
+    if (std::isnan(sample)) {
+        return 0;
+    }
     return static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * kPcm16Scale));
 }
 
 } // namespace
+
+namespace {
+/// A damaged file is asked for again on every call that plays it: one line about it is enough.
+void reportOnce(const Ogre::String& fileName, const Ogre::String& line) {
+    static std::set<Ogre::String> reported;
+    if (reported.insert(fileName).second) {
+        logLine(line);
+    }
+}
+} // namespace
+
+void reportUnusable(const Ogre::String& fileName, const char* why) {
+    reportOnce(fileName, "Audio: '" + fileName + "' " + why + "; it does not play.");
+}
+
+void reportCutShort(const Ogre::String& fileName) {
+    reportOnce(fileName, "Audio: '" + fileName + "' ends before its length; what it holds plays.");
+}
 
 std::unique_ptr<SoundFileReader> SoundFileReader::open(const Ogre::String& fileName) {
     if (fileName.empty()) {
@@ -120,12 +169,17 @@ std::unique_ptr<SoundFileReader> SoundFileReader::open(const Ogre::String& fileN
         return nullptr;
     }
     if (bytes->bytes.empty()) {
+        reportUnusable(fileName, "is empty");
         return nullptr;
     }
     std::unique_ptr<SoundFileReader> reader(new SoundFileReader(std::move(bytes)));
     reader->m_file = sf_open_virtual(&kBytesIo, SFM_READ, &reader->m_info, reader->m_bytes.get());
     if (reader->m_file == nullptr || !isSupportedFormat(reader->m_info)) {
+        reportUnusable(fileName, "is not a WAV or Ogg Vorbis sound that can be read");
         return nullptr;
+    }
+    if ((reader->m_info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_OGG && wavDataCutShort(reader->m_bytes->bytes)) {
+        reportCutShort(fileName);
     }
     return reader;
 }

@@ -17,12 +17,19 @@ struct EncodedBytes {
     sf_count_t position = 0;
 };
 
+/// Writes to the log, once for each file name, that the file was found but holds no sound that can be used.
+/// Host thread only.
+void reportUnusable(const Ogre::String& fileName, const char* why);
+/// Writes to the log, once for each file name, that the file ends before the length its header gives.
+void reportCutShort(const Ogre::String& fileName);
+
 /// An open sound file. Owns its bytes; not copyable. Host thread only, like the resource groups it
 /// reads from.
 class SoundFileReader {
 public:
     /// Finds the file in Ogre's resource groups (any group), then as a plain path, and opens it.
-    /// Null when it is missing, empty, corrupt or of a format other than WAV or Ogg Vorbis.
+    /// Null when it is missing, empty, corrupt or of a format other than WAV or Ogg Vorbis; all but a missing
+    /// file are reported with `reportUnusable`.
     static std::unique_ptr<SoundFileReader> open(const Ogre::String& fileName);
 
     ~SoundFileReader();

@@ -101,7 +101,7 @@ RkModelFile* CMeshMgr::LoadModelFile(const Ogre::String& name, bool buildNow) {
     if (host)
         m_index->refresh(/*force=*/false);
     const Ogre::String key = rkrender::modelKey(name);
-    RkModelFile* file = fileEntry(key, Ogre::StringUtil::endsWith(key, kSkeletonExtension));
+    RkModelFile* file = fileEntry(key, rkrender::hasEnding(key, kSkeletonExtension));
     if (!readFile(*file))
         return nullptr;
     if (!file->getLinkedSkeletonName().empty())

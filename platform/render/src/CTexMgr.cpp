@@ -4,6 +4,7 @@
 
 #include "FileIndex.h"
 #include "ModelNames.h"
+#include "PngImage.h"
 #include "RenderLog.h"
 
 #include <OgreDataStream.h>
@@ -106,7 +107,15 @@ bool CTexMgr::makeTexture(const Ogre::String& name, const Ogre::String& group, c
                                                               file.bytes.size(), /*freeOnClose=*/false,
                                                               /*readOnly=*/true));
         Ogre::Image image;
-        image.load(stream, file.extension);
+        if (rkrender::isPng(file.bytes)) {
+            Ogre::String error;
+            if (!rkrender::readPngImage(file.bytes, image, error)) {
+                rkrender::logLine("Texture '" + name + "' not used: " + error);
+                return false;
+            }
+        } else {
+            image.load(stream, file.extension);
+        }
         Ogre::TextureManager::getSingleton().loadImage(name, group, image);
         return true;
     } catch (const Ogre::Exception& error) {

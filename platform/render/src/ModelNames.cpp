@@ -16,12 +16,16 @@ Ogre::String modelKey(const Ogre::String& name) {
     static const std::array<std::pair<const char*, const char*>, 3> kRewrites{
         {{".mesh", ".mdl"}, {".grp", ".mdl"}, {".skeleton", ".skl"}}};
     for (const auto& [from, to] : kRewrites) {
-        if (Ogre::StringUtil::endsWith(key, from)) {
+        if (hasEnding(key, from)) {
             key.replace(key.size() - Ogre::String(from).size(), Ogre::String::npos, to);
             break;
         }
     }
     return key;
+}
+
+bool hasEnding(const Ogre::String& name, const Ogre::String& ending) {
+    return name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 } // namespace rkrender

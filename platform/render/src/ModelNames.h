@@ -10,4 +10,8 @@ namespace rkrender {
 /// Lower-cased file name without folders, ".mesh" and ".grp" turned into ".mdl", ".skeleton" into ".skl".
 Ogre::String modelKey(const Ogre::String& name);
 
+/// Whether a name ends in `ending`, letter for letter. Ogre's own test reads before the name when the ending is
+/// the longer of the two.
+bool hasEnding(const Ogre::String& name, const Ogre::String& ending);
+
 } // namespace rkrender

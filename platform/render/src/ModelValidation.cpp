@@ -3,8 +3,13 @@
 #include <OgreMeshFileFormat.h>
 #include <OgreSkeletonFileFormat.h>
 
+#include <OgreHardwareVertexBuffer.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <vector>
 
 namespace rkrender {
 namespace {
@@ -42,9 +47,11 @@ public:
             m_ok = false;
         return value;
     }
+    // Ogre reads a line in pieces that stop at a zero byte as well, and then reads on past the line's end: a
+    // line holding a zero byte is damage.
     Ogre::String readLine(size_t limit) {
         size_t stop = m_pos;
-        while (stop < m_end && stop - m_pos < limit && (*m_bytes)[stop] != '\n')
+        while (stop < m_end && stop - m_pos < limit && (*m_bytes)[stop] != '\n' && (*m_bytes)[stop] != '\0')
             ++stop;
         if (stop >= m_end || (*m_bytes)[stop] != '\n') {
             m_ok = false;
@@ -95,25 +102,70 @@ bool readHeader(Reader& in, const char* prefix) {
     return in.ok() && version.rfind(prefix, 0) == 0;
 }
 
-// Vertex count of a geometry chunk, or -1 when its buffers disagree with it.
+/// One element of a vertex declaration: which buffer, what type and meaning, where in the vertex.
+struct VertexElement {
+    unsigned short source = 0;
+    unsigned short type = 0;
+    unsigned short semantic = 0;
+    unsigned short offset = 0;
+    unsigned short index = 0;
+};
+
+bool readDeclaration(Reader declaration, std::vector<VertexElement>& elements) {
+    unsigned short id = 0;
+    Reader element = declaration;
+    while (!declaration.atEnd()) {
+        if (!declaration.chunk(id, element) || id != Ogre::M_GEOMETRY_VERTEX_ELEMENT)
+            return false;
+        VertexElement read;
+        read.source = element.read<unsigned short>();
+        read.type = element.read<unsigned short>();
+        read.semantic = element.read<unsigned short>();
+        read.offset = element.read<unsigned short>();
+        read.index = element.read<unsigned short>();
+        if (!element.ok())
+            return false;
+        elements.push_back(read);
+    }
+    return true;
+}
+
+/// Ogre's skinning needs a position, and reads each element where the declaration puts it: every element must lie
+/// inside a vertex of its buffer.
+bool elementsFit(const std::vector<VertexElement>& elements, const std::map<unsigned short, size_t>& vertexSizes) {
+    bool position = false;
+    for (const VertexElement& element : elements) {
+        const auto buffer = vertexSizes.find(element.source);
+        const size_t size = Ogre::VertexElement::getTypeSize(Ogre::VertexElementType(element.type));
+        if (buffer == vertexSizes.end() || size == 0 || element.offset + size > buffer->second)
+            return false;
+        position = position || (element.semantic == Ogre::VES_POSITION && element.index == 0);
+    }
+    return position;
+}
+
+// Vertex count of a geometry chunk, or -1 when its buffers disagree with it or with its declaration.
 long checkGeometry(Reader in) {
     const unsigned vertexCount = in.read<unsigned>();
     unsigned short id = 0;
     Reader content = in;
+    std::vector<VertexElement> elements;
+    std::map<unsigned short, size_t> vertexSizes;
     while (in.ok() && !in.atEnd() && in.chunk(id, content)) {
         if (id == Ogre::M_GEOMETRY_VERTEX_DECLARATION) {
-            if ((content.end() - content.pos()) % (kChunkHeaderSize + kVertexElementSize) != 0)
+            if (!readDeclaration(content, elements))
                 return -1;
         } else if (id == Ogre::M_GEOMETRY_VERTEX_BUFFER) {
-            content.read<unsigned short>();
+            const unsigned short bindIndex = content.read<unsigned short>();
             const unsigned short vertexSize = content.read<unsigned short>();
             Reader data = content;
             if (!content.chunk(id, data) || id != Ogre::M_GEOMETRY_VERTEX_BUFFER_DATA ||
                 data.end() - data.pos() != size_t(vertexCount) * vertexSize)
                 return -1;
+            vertexSizes[bindIndex] = vertexSize;
         }
     }
-    return in.ok() ? long(vertexCount) : -1;
+    return in.ok() && elementsFit(elements, vertexSizes) ? long(vertexCount) : -1;
 }
 
 bool checkBoneAssignment(Reader& in, long vertexCount, MeshCheck& check) {
@@ -199,11 +251,15 @@ MeshCheck checkMesh(const std::vector<unsigned char>& bytes) {
             while (good && !content.atEnd())
                 good = checkBoneAssignment(content, sharedVertices, check);
             break;
-        case Ogre::M_MESH_BOUNDS:
-            for (size_t i = 0; i < kBoundsSize / sizeof(float); ++i)
-                content.readFinite();
-            good = content.ok();
+        case Ogre::M_MESH_BOUNDS: {
+            // Minimum corner, maximum corner, radius: Ogre stops the program on a box whose minimum is above its
+            // maximum.
+            float bounds[kBoundsSize / sizeof(float)];
+            for (float& value : bounds)
+                value = content.readFinite();
+            good = content.ok() && bounds[0] <= bounds[3] && bounds[1] <= bounds[4] && bounds[2] <= bounds[5];
             break;
+        }
         default:
             break;
         }
@@ -233,7 +289,10 @@ struct SkeletonReader {
 
     Reader in;
     std::vector<bool> bones = std::vector<bool>(kMaxBoneHandle, false);
+    /// Each bone's parent, kNoParent for none.
+    std::vector<unsigned> parents = std::vector<unsigned>(kMaxBoneHandle, kNoParent);
     Ogre::String error;
+    static constexpr unsigned kNoParent = kMaxBoneHandle;
 
     bool known(unsigned short handle) const { return handle < kMaxBoneHandle && bones[handle]; }
     bool fail(const char* why) {
@@ -259,6 +318,20 @@ struct SkeletonReader {
             return fail("damaged bone");
         floats((size - kChunkHeaderSize - 2) / sizeof(float));
         return in.ok() || fail("damaged bone");
+    }
+    // Ogre refuses a bone with two parents by throwing, and follows a loop of parents until the stack ends.
+    bool boneParent() {
+        const unsigned short child = in.read<unsigned short>();
+        const unsigned short parent = in.read<unsigned short>();
+        if (!known(child) || !known(parent))
+            return fail("bone parent out of range");
+        if (parents[child] != kNoParent)
+            return fail("bone with two parents");
+        for (unsigned above = parent; above != kNoParent; above = parents[above])
+            if (above == child)
+                return fail("bone parents form a loop");
+        parents[child] = parent;
+        return in.ok() || fail("truncated skeleton");
     }
     bool keyFrames() {
         unsigned short id = 0;
@@ -309,9 +382,7 @@ struct SkeletonReader {
         case Ogre::SKELETON_BONE:
             return bone(size);
         case Ogre::SKELETON_BONE_PARENT:
-            if (!known(in.read<unsigned short>()) || !known(in.read<unsigned short>()))
-                return fail("bone parent out of range");
-            break;
+            return boneParent();
         case Ogre::SKELETON_ANIMATION:
             return animation();
         case Ogre::SKELETON_ANIMATION_LINK:
@@ -335,6 +406,10 @@ Ogre::String checkSkeleton(const std::vector<unsigned char>& bytes) {
         if (!reader.chunk())
             return reader.error;
     }
+    // Ogre keeps bones in a list by handle and poses every entry: a handle left out is an empty entry.
+    const auto firstGap = std::find(reader.bones.begin(), reader.bones.end(), false);
+    if (std::find(firstGap, reader.bones.end(), true) != reader.bones.end())
+        return "bone handles with a gap";
     return Ogre::String();
 }
 

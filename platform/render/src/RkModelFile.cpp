@@ -12,6 +12,8 @@
 #include <OgreSkeletonManager.h>
 #include <OgreSkeletonSerializer.h>
 
+#include <exception>
+
 RkModelFile::RkModelFile(const Ogre::String& key, Kind kind) : m_key(key), m_kind(kind) {}
 
 RkModelFile::State RkModelFile::getState() const {
@@ -53,25 +55,33 @@ bool RkModelFile::_read(std::vector<unsigned char>&& bytes) {
 bool RkModelFile::_build(const Ogre::String& group, const Ogre::String& skeleton) {
     if (getState() != State::Read)
         return getState() == State::Built;
+    // Ogre's readers throw their own exceptions, and the standard library's when a damaged count asks for more
+    // memory than there is.
     try {
         if (m_kind == Kind::Skeleton)
             buildSkeleton(group);
         else
             buildMesh(group, skeleton);
     } catch (const Ogre::Exception& error) {
-        rkrender::logLine("Cannot build '" + m_key + "': " + error.getDescription());
-        if (m_mesh)
-            Ogre::MeshManager::getSingleton().remove(m_mesh);
-        if (m_skeleton)
-            Ogre::SkeletonManager::getSingleton().remove(m_skeleton);
-        m_mesh.reset();
-        m_skeleton.reset();
-        _markFailed();
-        return false;
+        return buildFailed(error.getDescription());
+    } catch (const std::exception& error) {
+        return buildFailed(error.what());
     }
     std::lock_guard lock(m_stateMutex);
     m_state = State::Built;
     return true;
+}
+
+bool RkModelFile::buildFailed(const Ogre::String& why) {
+    rkrender::logLine("Cannot build '" + m_key + "': " + why);
+    if (m_mesh)
+        Ogre::MeshManager::getSingleton().remove(m_mesh);
+    if (m_skeleton)
+        Ogre::SkeletonManager::getSingleton().remove(m_skeleton);
+    m_mesh.reset();
+    m_skeleton.reset();
+    _markFailed();
+    return false;
 }
 
 void RkModelFile::buildMesh(const Ogre::String& group, const Ogre::String& skeleton) {

@@ -1,10 +1,14 @@
 #include "OrvelEngine/scene/group/OvGroupBinarySerializer.h"
 
 #include "OrvelEngine/scene/group/OvGroupResource.h"
+#include "OrvelEngine/scene/group/OvMovableObjectResource.h"
+#include "OrvelEngine/scene/group/OvSceneNodeResource.h"
+#include "data/DataLog.h"
 #include "data/ResourceLookup.h"
 
 #include <OgreDataStream.h>
 
+#include <cmath>
 #include <fstream>
 
 namespace OrvelEngine {
@@ -13,6 +17,45 @@ namespace {
 constexpr const char* kVersionText = "OgreGroup";
 /// Deeper node trees are refused, so that a damaged file cannot exhaust the stack.
 constexpr int kMaxNodeDepth = 64;
+
+/// Beyond this a coordinate or scale is damage: the bounds made of it would overflow to infinity.
+constexpr float kMaxTransformValue = 1e9f;
+/// A turn shorter than this is no rotation: Ogre's normalising would blow it up to infinity.
+constexpr float kMinRotationNorm = 1e-6f;
+
+bool sane(float value) {
+    return std::isfinite(value) && std::fabs(value) <= kMaxTransformValue;
+}
+
+bool sane(const Ogre::Vector3& value) {
+    return sane(value.x) && sane(value.y) && sane(value.z);
+}
+
+// Ogre stops the program on a bounding box that is not finite, so a record whose place or size is not a number is
+// read with the default place and size.
+
+/// A node whose place, turn (or no rotation at all) or scale is not a number stands at its parent's place, unturned
+/// and unscaled.
+void keepTransformFinite(OvSceneNodeResource& node) {
+    const Ogre::Quaternion& q = node.orientation;
+    if (sane(node.position) && sane(node.scale) && sane(q.w) && sane(q.x) && sane(q.y) && sane(q.z) && q.Norm() > 0.0f)
+        return;
+    data::logDataProblem(node.name, "a group node's place, turn or scale is not a number; the node stands unmoved");
+    node.position = Ogre::Vector3::ZERO;
+    node.scale = Ogre::Vector3::UNIT_SCALE;
+    node.orientation = Ogre::Quaternion::IDENTITY;
+}
+
+/// A billboard whose offset or size is not a number has none.
+void keepBoardFinite(OvBoardResource& board) {
+    if (sane(board.offset) && sane(board.width) && sane(board.height))
+        return;
+    data::logDataProblem(board.materialName, "a billboard's offset or size is not a number; it takes the defaults");
+    const OvBoardResource defaults;
+    board.offset = defaults.offset;
+    board.width = defaults.width;
+    board.height = defaults.height;
+}
 
 template <class Items>
 std::uint16_t countOf(const Items& items) {
@@ -28,9 +71,13 @@ OvGroupBinarySerializer::OvGroupBinarySerializer() {
 
 bool OvGroupBinarySerializer::readSceneNode(OvSceneNodeResource* node, Ogre::DataStreamPtr& stream) {
     std::uint16_t objectCount = 0;
-    if (!node || !readText(stream, node->name) || !readText(stream, node->parentName) ||
-        !readVector(stream, node->position) || !readQuaternion(stream, node->orientation) ||
-        !readVector(stream, node->scale) || !readUInt16(stream, objectCount))
+    if (!node || !readText(stream, node->name) || !readText(stream, node->parentName))
+        return false;
+    // A node cut short inside its place stays in the tree: its place is made sound whether it was read whole or not.
+    const bool placed = readVector(stream, node->position) && readQuaternion(stream, node->orientation) &&
+                        readVector(stream, node->scale);
+    keepTransformFinite(*node);
+    if (!placed || !readUInt16(stream, objectCount))
         return false;
     for (std::uint16_t i = 0; i < objectCount; ++i) {
         bool hidden = false;
@@ -66,9 +113,12 @@ bool OvGroupBinarySerializer::readLightResource(Ogre::DataStreamPtr& stream, OvL
 
 bool OvGroupBinarySerializer::readBoardResource(Ogre::DataStreamPtr& stream, OvBoardResource& board) {
     std::uint32_t nameLength = 0;
-    return readVector(stream, board.offset) && readFloat(stream, board.width) && readFloat(stream, board.height) &&
-           readUInt16(stream, board.kind) && readUInt32(stream, nameLength) &&
-           readSizedText(stream, nameLength, OvBoardResource::kMaxMaterialName, board.materialName);
+    if (!readVector(stream, board.offset) || !readFloat(stream, board.width) || !readFloat(stream, board.height) ||
+        !readUInt16(stream, board.kind) || !readUInt32(stream, nameLength) ||
+        !readSizedText(stream, nameLength, OvBoardResource::kMaxMaterialName, board.materialName))
+        return false;
+    keepBoardFinite(board);
+    return true;
 }
 
 void OvGroupBinarySerializer::writeSceneNode(const OvSceneNodeResource& node) {
@@ -173,12 +223,22 @@ bool OvGroupBinarySerializer::importGroupResource(Ogre::DataStreamPtr& stream, O
         !readText(stream, resource.note) || !readNodeTree(stream, resource.rootNode, 0) ||
         !readUInt16(stream, effectCount))
         return false;
+    if (!sane(resource.playSpeed)) {
+        data::logDataProblem(resource.name, "the group's play speed is not a number; it plays at 1");
+        resource.playSpeed = 1.0f;
+    }
     for (std::uint16_t i = 0; i < effectCount; ++i) {
         OvEffectResource effect;
         if (!readText(stream, effect.fileName) || !readText(stream, effect.nodeName) ||
             !readText(stream, effect.boneName) || !readBool(stream, effect.flag) || !readFloat(stream, effect.scale) ||
             !readFloat(stream, effect.depthBias))
             return false;
+        if (!sane(effect.scale) || !sane(effect.depthBias)) {
+            data::logDataProblem(effect.fileName,
+                                 "a group effect's scale or depth bias is not a number; it takes 1 and 0");
+            effect.scale = 1.0f;
+            effect.depthBias = 0.0f;
+        }
         resource.effects.push_back(std::move(effect));
     }
     return true;

@@ -41,7 +41,8 @@ public:
     /// Writes a whole group file to a path of the file system; false when it cannot be written.
     bool exportGroupResource(const OvGroupResource& resource, const String& path);
     /// Reads a whole group file into the resource, adding to its node tree and effects. False when the header is
-    /// not a group file's or the stream ends early; what was read before stays.
+    /// not a group file's or the stream ends early; what was read before stays. A place, turn, scale, size or speed
+    /// that is not a finite number (or a turn of no length) is read as its default, with a log line.
     bool importGroupResource(Ogre::DataStreamPtr& stream, OvGroupResource& resource);
     /// Opens the file through the resource groups, whatever its letter case, and reads it. False when it is missing.
     bool importGroupResource(const String& fileName, OvGroupResource& resource);

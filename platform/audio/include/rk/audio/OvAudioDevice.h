@@ -71,7 +71,8 @@ public:
     /// `positional` mixes the file down to one channel so that it can be placed in the world; otherwise
     /// its channels play as recorded, unplaced. Negative when the file is missing, corrupt or not WAV
     /// or Ogg Vorbis, or the device is silent. A file that did not load is looked for again on the next
-    /// call, so that sounds of packages added later are found.
+    /// call, so that sounds of packages added later are found. A file that is there but does not decode, or
+    /// ends before its length (what it holds then plays), leaves one log line for its name.
     int loadSoundFromFile(const Ogre::String& fileName, bool positional);
     /// Plays a loaded sound and returns its play handle. `relative` places it relative to the listener
     /// instead of in the world; `position` (x, y, z, null: the origin) and `velocity` (null: at rest)

@@ -49,6 +49,8 @@ public:
 private:
     void buildMesh(const Ogre::String& group, const Ogre::String& skeleton);
     void buildSkeleton(const Ogre::String& group);
+    /// Logs why the build failed, drops what it made and marks the file failed; false.
+    bool buildFailed(const Ogre::String& why);
 
     const Ogre::String m_key;
     const Kind m_kind;

@@ -1,0 +1,61 @@
+#pragma once
+// The engine on a window with a copy of the village's content in a scratch folder, where a harness damages one file
+// at a time, loads it through the engine's own call and uses what loaded for a few frames.
+//
+// The number of cases a file gets and the run's seed come from the environment, so that a long run is the same
+// program: RK_BAD_INPUT_CASES (default kDefaultCases), RK_BAD_INPUT_SEED (default kDefaultSeed), and
+// RK_BAD_INPUT_TRACE=1 names each case on the error stream before it runs, so that a crash names its case.
+
+#include "EngineFixture.h"
+#include "Mutator.h"
+#include "TestSupport.h"
+
+#include <OrvelEngine/scene/OvScene.h>
+
+#include <rk/audio/OvAudioDevice.h>
+#include <rk/os/MessageBox.h>
+#include <rk/render/RkRender.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace badinput {
+
+class BadInputWorld : public rktest::EngineFixture {
+protected:
+    static constexpr int kDefaultCases = 10;
+    static constexpr std::uint64_t kDefaultSeed = 20261229;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Damages the content file `relative` once for each case, calls `use` with the damaged file in place, and
+    /// puts the original back afterwards. Returns the number of cases run.
+    int eachCase(const std::string& relative, Form form, const std::function<void(int caseNumber)>& use);
+    /// Writes a file of the test's own below the content folder and adds its folder again, as Ogre lists a folder's
+    /// files when it is added.
+    void addFile(const std::string& relative, const std::string& bytes);
+    /// Whole frames as a host runs them: the loader, the characters, the effects, the renderer and a drawn frame.
+    void frames(int count);
+    /// Opens the village scene over its terrain, with a camera, a sun and the renderer, and binds the characters
+    /// and effects to it.
+    void openVillage();
+    void closeVillage();
+    /// Loads the character tables from the content folder; false when one does not load.
+    static bool loadCharacterTables();
+
+    rktest::ScratchDir content;
+    OrvelEngine::OvAudioDevice audio;
+    std::unique_ptr<OrvelEngine::OvScene> scene;
+    Ogre::Camera* camera = nullptr;
+    std::unique_ptr<RkRender> render;
+    /// Message boxes that the engine showed the user; collected, not shown.
+    int messages = 0;
+
+private:
+    rk::os::MessagePresenter m_previousPresenter;
+};
+
+} // namespace badinput
