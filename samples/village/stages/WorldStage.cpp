@@ -386,7 +386,7 @@ private:
             {"局部光照", "40 60 110 180 190 220"},
             {"局部全局雾", kRegionFog},
             {"局部天气", OrvelEngine::OvWeatherSys::RAIN_TYPE_NAME},
-            {"局部音效", "sounds/rain_loop.ogg 1 0"},
+            {"局部音效", "rain_loop.ogg 1 0"},
         };
         int index = 0;
         for (const auto& [type, values] : regions) {
@@ -461,7 +461,7 @@ private:
         chest.MinCorner = Ogre::Vector3(-4, 0, -4);
         chest.MaxCorner = Ogre::Vector3(4, 6, 4);
         chest.StateChangeEvent.push_back(
-            {OrvelEngine::DynamicStateNi, OrvelEngine::DynamicStateBi, 0, "Scene_Root", "sounds/chest_open.wav"});
+            {OrvelEngine::DynamicStateNi, OrvelEngine::DynamicStateBi, 0, "Scene_Root", "chest_open.wav"});
         m_props._getDynamicObjectDescMap()[kChestTemplate] = chest;
         m_props.setScene(m_scene.get());
         if (!m_props.createDynamicObject(kChestId, kChestTemplate, onGround(kChestSpot.x, kChestSpot.z), 0.4f)) {
