@@ -201,11 +201,11 @@ TEST_F(ContentInput, GroupPlacesAndSizesThatAreNotNumbersTakeTheDefaults) {
     frames(1);
 }
 
-/// The bytes of a file with the first record that begins with `record` changed at `offset` (from the record's start)
-/// to `replacement`; empty when there is no such record.
-std::string changedAt(std::string bytes, const std::string& record, std::size_t offset,
-                      const std::string& replacement) {
-    const std::size_t at = bytes.find(record);
+/// The bytes of a file with the first record from `from` on that begins with `record` changed at `offset` (from the
+/// record's start) to `replacement`; empty when there is no such record.
+std::string changedAt(std::string bytes, const std::string& record, std::size_t offset, const std::string& replacement,
+                      std::size_t from = 0) {
+    const std::size_t at = from == std::string::npos ? from : bytes.find(record, from);
     if (at == std::string::npos)
         return std::string();
     return bytes.replace(at + offset, replacement.size(), replacement);
@@ -214,10 +214,14 @@ std::string changedAt(std::string bytes, const std::string& record, std::size_t 
 TEST_F(ContentInput, ModelsAndSkeletonsThatOgreWouldStopOnAreRefused) {
     const std::string skeleton = content.read("generated/villager.skl");
     const std::string model = content.read("generated/villager_body.mdl");
+    const std::string tree = content.read("generated/tree_sway.mdl");
     // A bone-parent record: its id (0x3000) and size, then the bone and its parent. A vertex element: its id
     // (0x5110) and size, then its buffer, type and meaning (1, the position).
     const std::string boneParent("\x00\x30\x0a\x00\x00\x00", 6);
     const std::string vertexElement("\x10\x51\x10\x00\x00\x00", 6);
+    // A bone weight: its id (0x4100) and size, then the vertex; the trunk's vertex 23 is not one of the leaves'.
+    const std::string weight("\x00\x41\x10\x00\x00\x00", 6);
+    const std::string trunkWeight = weight + std::string("\x17\x00\x00\x00", 4);
     // The first bone that has a parent, made its own parent.
     const std::string firstChild = skeleton.substr(skeleton.find(boneParent) + boneParent.size(), 2);
     struct Case {
@@ -231,6 +235,12 @@ TEST_F(ContentInput, ModelsAndSkeletonsThatOgreWouldStopOnAreRefused) {
         {"zero_in_name.skl", changedAt(skeleton, "Bip01 R UpperArm", 8, std::string(1, '\0')), "not used"},
         // Ogre's skinning stops the program on a model without positions.
         {"no_position.mdl", changedAt(model, vertexElement, 10, std::string("\x04\x00", 2)), "not used"},
+        // A bone weight that reads as the start of a submesh: Ogre ends the trunk there and reads on as a submesh
+        // whose name runs over the leaves' start, and what Ogre makes of the rest is drawn through a null pointer.
+        {"stray_submesh.mdl", changedAt(tree, trunkWeight, 1, "\x40"), "not used"},
+        // A bone weight of a kind Ogre does not know ends the leaves there, with no weights, and Ogre's skinning
+        // throws at the first frame.
+        {"stray_chunk.mdl", changedAt(tree, weight, 0, "\x80", tree.find("Village/Leaves")), "not used"},
     };
     openVillage();
     for (const Case& test : cases) {

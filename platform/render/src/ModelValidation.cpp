@@ -163,9 +163,37 @@ long checkGeometry(Reader in) {
                 data.end() - data.pos() != size_t(vertexCount) * vertexSize)
                 return -1;
             vertexSizes[bindIndex] = vertexSize;
+        } else {
+            return -1;
         }
     }
     return in.ok() && elementsFit(elements, vertexSizes) ? long(vertexCount) : -1;
+}
+
+// Ogre reads a model in sequence and not by chunk sizes: a chunk of a kind that it does not expect where it stands
+// ends the part being read, and Ogre goes on reading the rest of that part as what comes after it.
+bool isSubMeshPart(unsigned short id) {
+    return id == Ogre::M_GEOMETRY || id == Ogre::M_SUBMESH_OPERATION || id == Ogre::M_SUBMESH_BONE_ASSIGNMENT ||
+           id == Ogre::M_SUBMESH_TEXTURE_ALIAS;
+}
+
+bool isMeshPart(unsigned short id) {
+    switch (id) {
+    case Ogre::M_GEOMETRY:
+    case Ogre::M_SUBMESH:
+    case Ogre::M_MESH_SKELETON_LINK:
+    case Ogre::M_MESH_BONE_ASSIGNMENT:
+    case Ogre::M_MESH_LOD_LEVEL:
+    case Ogre::M_MESH_BOUNDS:
+    case Ogre::M_SUBMESH_NAME_TABLE:
+    case Ogre::M_EDGE_LISTS:
+    case Ogre::M_POSES:
+    case Ogre::M_ANIMATIONS:
+    case Ogre::M_TABLE_EXTREMES:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool checkBoneAssignment(Reader& in, long vertexCount, MeshCheck& check) {
@@ -195,6 +223,8 @@ bool checkSubMesh(Reader in, long sharedVertices, MeshCheck& check) {
         if (id == Ogre::M_GEOMETRY && !shared)
             vertexCount = checkGeometry(content);
         else if (id == Ogre::M_SUBMESH_BONE_ASSIGNMENT && !checkBoneAssignment(content, vertexCount, check))
+            return false;
+        else if (!isSubMeshPart(id))
             return false;
     }
     if (!in.ok() || vertexCount < 0)
@@ -261,6 +291,7 @@ MeshCheck checkMesh(const std::vector<unsigned char>& bytes) {
             break;
         }
         default:
+            good = isMeshPart(id);
             break;
         }
         if (!good) {
