@@ -182,16 +182,6 @@ public:
 /// One engine on a window with a scene, the renderer, the crowd's content and tables, for the whole run.
 struct World {
     World() {
-        rktest::keepGraphicsLibrariesLoaded();
-        rktest::writePluginList("plugins.cfg");
-        window = std::make_unique<rktest::HostWindow>(kSide, kSide, "crowd bench");
-        host = std::make_unique<rktest::TestHost>(window.get());
-        OvApplication::AppConfig config;
-        OvRenderDevice::DisplayMode mode{kSide, kSide, 32, false, 60, 0};
-        host->initialize(mode, "crowd bench", "", window->handle(), 0, config);
-        // Every scene reads a weather file.
-        rktest::addSceneDefaults();
-        rktest::keepGraphicsLibrariesLoaded();
         writeContent();
         scene = std::make_unique<OvScene>("crowd", "", nullptr);
         camera = scene->createCamera("crowd camera", /*makeDefault=*/true);
@@ -209,8 +199,6 @@ struct World {
         }
         scene.reset();
         render.reset();
-        host.reset();
-        window.reset();
     }
 
     void writeContent() {
@@ -265,7 +253,7 @@ struct World {
 
     /// Looking over the crowd, or away from it (nothing seen, nothing posed).
     void look(bool atCrowd) {
-        host->getRenderDevice()->getViewport()->setCamera(camera);
+        engine.host->getRenderDevice()->getViewport()->setCamera(camera);
         camera->setPosition(kRowLength * kSpacing / 2, 25.0f, 30.0f);
         if (atCrowd)
             camera->lookAt(kRowLength * kSpacing / 2, 0.0f, -10.0f);
@@ -284,8 +272,7 @@ struct World {
 
     static constexpr int kSide = 256;
     rktest::ScratchDir content;
-    std::unique_ptr<rktest::HostWindow> window;
-    std::unique_ptr<rktest::TestHost> host;
+    rktest::StartedHost engine{kSide, "crowd bench"};
     std::unique_ptr<OvScene> scene;
     Ogre::Camera* camera = nullptr;
     std::unique_ptr<RkRender> render;
@@ -369,7 +356,7 @@ void BM_PlainFrame(benchmark::State& state) {
     Ogre::Camera* camera = plain->createCamera("plain camera");
     camera->setNearClipDistance(w.camera->getNearClipDistance());
     camera->setAspectRatio(w.camera->getAspectRatio());
-    Ogre::Viewport* viewport = w.host->getRenderDevice()->getViewport();
+    Ogre::Viewport* viewport = w.engine.host->getRenderDevice()->getViewport();
     viewport->setCamera(camera);
     camera->setPosition(kRowLength * kSpacing / 2, 25.0f, 30.0f);
     camera->lookAt(kRowLength * kSpacing / 2, 0.0f, -10.0f);

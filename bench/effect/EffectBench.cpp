@@ -25,16 +25,6 @@ constexpr float kFrameSeconds = 1.0f / 30.0f;
 /// run.
 struct World {
     World() {
-        rktest::keepGraphicsLibrariesLoaded();
-        rktest::writePluginList("plugins.cfg");
-        window = std::make_unique<rktest::HostWindow>(kSide, kSide, "effect bench");
-        host = std::make_unique<rktest::TestHost>(window.get());
-        OrvelEngine::OvApplication::AppConfig config;
-        OrvelEngine::OvRenderDevice::DisplayMode mode{kSide, kSide, 32, false, 60, 0};
-        host->initialize(mode, "effect bench", "", window->handle(), 0, config);
-        // Every scene reads a weather file.
-        rktest::addSceneDefaults();
-        rktest::keepGraphicsLibrariesLoaded();
         content.write("glow.particle", "particle_system Bench/Glow\n{\n    quota 20\n    emitter Point\n    {\n"
                                        "        emission_rate 10\n        time_to_live 1\n    }\n}\n");
         // A long life: every effect counts its time down each frame, as skill effects do.
@@ -45,16 +35,11 @@ struct World {
         scene = std::make_unique<OrvelEngine::OvScene>("bench", "", nullptr);
         OvEffectExSystem::getSingleton().SetScene(scene.get());
     }
-    ~World() {
-        scene.reset();
-        host.reset();
-        window.reset();
-    }
+    ~World() { scene.reset(); }
 
     static constexpr int kSide = 64;
     rktest::ScratchDir content;
-    std::unique_ptr<rktest::HostWindow> window;
-    std::unique_ptr<rktest::TestHost> host;
+    rktest::StartedHost engine{kSide, "effect bench"};
     std::unique_ptr<OrvelEngine::OvScene> scene;
 };
 

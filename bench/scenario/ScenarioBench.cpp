@@ -51,16 +51,6 @@ constexpr const char* kMotions = R"(<AvatarMotions Version="1"><Avatar Name="wal
 /// One engine on a window with a scene of walkers' tables, for the whole run.
 struct World {
     World() {
-        rktest::keepGraphicsLibrariesLoaded();
-        rktest::writePluginList("plugins.cfg");
-        window = std::make_unique<rktest::HostWindow>(kSide, kSide, "scenario bench");
-        host = std::make_unique<rktest::TestHost>(window.get());
-        OvApplication::AppConfig config;
-        OvRenderDevice::DisplayMode mode{kSide, kSide, 32, false, 60, 0};
-        host->initialize(mode, "scenario bench", "", window->handle(), 0, config);
-        // Every scene reads a weather file.
-        rktest::addSceneDefaults();
-        rktest::keepGraphicsLibrariesLoaded();
         rktest::writeRig(content.path() / "walker.skl", "walk", 1.0f);
         rktest::writeModel(content.path() / "walker.mdl",
                            {{Ogre::Vector3(0, 0.9f, 0), Ogre::Vector3(0.3f, 0.9f, 0.2f), rktest::kRootBone}},
@@ -80,14 +70,11 @@ struct World {
     ~World() {
         scene.reset();
         render.reset();
-        host.reset();
-        window.reset();
     }
 
     static constexpr int kSide = 64;
     rktest::ScratchDir content;
-    std::unique_ptr<rktest::HostWindow> window;
-    std::unique_ptr<rktest::TestHost> host;
+    rktest::StartedHost engine{kSide, "scenario bench"};
     std::unique_ptr<OvScene> scene;
     Ogre::Camera* camera = nullptr;
     std::unique_ptr<RkRender> render;

@@ -31,16 +31,6 @@ constexpr float kMillSeconds = 2.0f;
 /// One engine on a window with a scene, the renderer and an animated model, for the whole run.
 struct World {
     World() {
-        rktest::keepGraphicsLibrariesLoaded();
-        rktest::writePluginList("plugins.cfg");
-        window = std::make_unique<rktest::HostWindow>(kSide, kSide, "group bench");
-        host = std::make_unique<rktest::TestHost>(window.get());
-        OrvelEngine::OvApplication::AppConfig config;
-        OrvelEngine::OvRenderDevice::DisplayMode mode{kSide, kSide, 32, false, 60, 0};
-        host->initialize(mode, "group bench", "", window->handle(), 0, config);
-        // Every scene reads a weather file.
-        rktest::addSceneDefaults();
-        rktest::keepGraphicsLibrariesLoaded();
         scene = std::make_unique<OrvelEngine::OvScene>("bench", "", nullptr);
         Ogre::SceneManager* manager = scene->getSceneMgr();
         render = std::make_unique<RkRender>(manager, manager->createCamera("bench camera"));
@@ -54,14 +44,11 @@ struct World {
     ~World() {
         render.reset();
         scene.reset();
-        host.reset();
-        window.reset();
     }
 
     static constexpr int kSide = 64;
     rktest::ScratchDir content;
-    std::unique_ptr<rktest::HostWindow> window;
-    std::unique_ptr<rktest::TestHost> host;
+    rktest::StartedHost engine{kSide, "group bench"};
     std::unique_ptr<OrvelEngine::OvScene> scene;
     std::unique_ptr<RkRender> render;
     Ogre::SharedPtr<OvGroupResource> resource;

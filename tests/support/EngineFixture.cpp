@@ -97,6 +97,19 @@ void EngineFixture::TearDown() {
     window.reset();
 }
 
+StartedHost::StartedHost(int side, const char* title) {
+    keepGraphicsLibrariesLoaded();
+    writePluginList("plugins.cfg");
+    window = std::make_unique<HostWindow>(side, side, title);
+    host = std::make_unique<TestHost>(window.get());
+    OrvelEngine::OvApplication::AppConfig config;
+    OrvelEngine::OvRenderDevice::DisplayMode mode{side, side, 32, false, 60, 0};
+    host->initialize(mode, title, "", window->handle(), 0, config);
+    // Every scene reads a weather file.
+    addSceneDefaults();
+    keepGraphicsLibrariesLoaded();
+}
+
 bool EngineFixture::startEngine(const OrvelEngine::String& resourceFile) {
     window = std::make_unique<HostWindow>(kWindowWidth, kWindowHeight, "engine test");
     host = std::make_unique<TestHost>(window.get());

@@ -63,6 +63,14 @@ private:
     std::function<bool()> m_done;
 };
 
+/// A square window with a started TestHost on it and the scene defaults added, for programs without a test fixture
+/// (the benchmarks). Writes "plugins.cfg" into the working folder first; the host goes before its window.
+struct StartedHost {
+    StartedHost(int side, const char* title);
+    std::unique_ptr<HostWindow> window;
+    std::unique_ptr<TestHost> host;
+};
+
 /// Writes "plugins.cfg" into the working folder; startEngine() then makes a host window and a TestHost on it.
 class EngineFixture : public ::testing::Test {
 protected:
