@@ -137,6 +137,62 @@ bool XmlElement::readNonZero(const char* name, bool& value) const {
     });
 }
 
+void XmlElement::logOutside(const char* name, Meaning meaning) const {
+    const char* text = attribute(name);
+    logOutOfBounds(sourceName(), line(), this->name(), name, text ? String(text) : String(), describe(meaning));
+}
+
+template <class T>
+bool XmlElement::readChecked(const char* name, T& value, Meaning meaning) const {
+    T candidate = value;
+    if (!read(name, candidate))
+        return false;
+    if (!isWithin(meaning, candidate)) {
+        logOutside(name, meaning);
+        return false;
+    }
+    value = candidate;
+    return true;
+}
+
+bool XmlElement::read(const char* name, float& value, Meaning meaning) const {
+    return readChecked(name, value, meaning);
+}
+
+bool XmlElement::read(const char* name, Ogre::Vector2& value, Meaning meaning) const {
+    return readChecked(name, value, meaning);
+}
+
+bool XmlElement::read(const char* name, Ogre::Vector3& value, Meaning meaning) const {
+    return readChecked(name, value, meaning);
+}
+
+bool XmlElement::readRotation(const char* name, Ogre::Quaternion& value) const {
+    Ogre::Quaternion candidate = value;
+    if (!read(name, candidate))
+        return false;
+    if (!isRotation(candidate)) {
+        const char* text = attribute(name);
+        logOutOfBounds(sourceName(), line(), this->name(), name, text ? String(text) : String(),
+                       "a rotation of some length");
+        return false;
+    }
+    candidate.normalise();
+    value = candidate;
+    return true;
+}
+
+template <class T>
+bool XmlElement::convert(const char* name, T& value, Meaning meaning) const {
+    if (!convert(name, value))
+        return false;
+    if (!isWithin(meaning, value)) {
+        logOutside(name, meaning);
+        value = zeroOf<T>();
+    }
+    return true;
+}
+
 template <class T>
 bool XmlElement::convert(const char* name, T& value) const {
     const char* text = attribute(name);
@@ -179,6 +235,9 @@ template bool XmlElement::convert(const char*, Ogre::Vector2&) const;
 template bool XmlElement::convert(const char*, Ogre::Vector3&) const;
 template bool XmlElement::convert(const char*, Ogre::Quaternion&) const;
 template bool XmlElement::convert(const char*, Ogre::ColourValue&) const;
+template bool XmlElement::convert(const char*, float&, Meaning) const;
+template bool XmlElement::convert(const char*, Ogre::Vector2&, Meaning) const;
+template bool XmlElement::convert(const char*, Ogre::Vector3&, Meaning) const;
 template void convertText(const String&, int&);
 template void convertText(const String&, unsigned int&);
 template void convertText(const String&, float&);

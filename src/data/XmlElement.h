@@ -2,6 +2,7 @@
 // Reading and writing the elements of a data file.
 
 #include "OrvelEngine/OvPrerequisites.h"
+#include "data/ValueBounds.h"
 
 #include <OgreColourValue.h>
 #include <OgreQuaternion.h>
@@ -65,11 +66,24 @@ public:
     /// A flag written as an integer: any leading integer but 0 is true.
     bool readNonZero(const char* name, bool& value) const;
 
+    /// Checked reads: as `read`, and a value that reads but lies outside the range of its meaning (see
+    /// ValueBounds.h) also leaves the target unchanged, writes one log line with the file, the line, the element
+    /// and the attribute, and gives false.
+    bool read(const char* name, float& value, Meaning meaning) const;
+    bool read(const char* name, Ogre::Vector2& value, Meaning meaning) const;
+    bool read(const char* name, Ogre::Vector3& value, Meaning meaning) const;
+    /// A rotation that `isRotation` accepts, normalised.
+    bool readRotation(const char* name, Ogre::Quaternion& value) const;
+
     /// Converting reads: when the attribute is present the target always changes, to the value or,
     /// when the text does not read, to zero (false, the zero vector, black, the identity for a
     /// quaternion; a flag as for `readBoolWord`). Absent: unchanged, false.
     template <class T>
     bool convert(const char* name, T& value) const;
+    /// A converting read whose value must lie in the range of its meaning: outside it the target becomes zero as
+    /// for text that does not read, with one log line as for a checked read.
+    template <class T>
+    bool convert(const char* name, T& value, Meaning meaning) const;
 
     /// For an attribute an element cannot do without: its whole text. When it is absent, logs the
     /// file, the line, the element and the attribute and returns false: the caller skips the element.
@@ -81,6 +95,10 @@ public:
     int line() const;
 
 private:
+    template <class T>
+    bool readChecked(const char* name, T& value, Meaning meaning) const;
+    void logOutside(const char* name, Meaning meaning) const;
+
     const TiXmlElement* m_element = nullptr;
 };
 

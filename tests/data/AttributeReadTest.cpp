@@ -151,6 +151,55 @@ TEST(AttributeRead, VectorsNeedExactlyTheirNumbers) {
     }
 }
 
+TEST(AttributeRead, CheckedReadsKeepValuesOutsideTheirMeaning) {
+    using OrvelEngine::data::Meaning;
+    constexpr float kKept = 9.0f;
+    const struct {
+        const char* text;
+        Meaning meaning;
+        float expected;
+    } cases[] = {
+        {"60", Meaning::FieldOfView, 60.0f},    {"250", Meaning::FieldOfView, kKept},
+        {"180", Meaning::FieldOfView, kKept},   {"0", Meaning::FieldOfView, kKept},
+        {"-3e38", Meaning::Scale, kKept},       {"3e38", Meaning::Scale, kKept},
+        {"1e-30", Meaning::Scale, kKept},       {"-2", Meaning::Scale, -2.0f},
+        {"0", Meaning::Scale, kKept},           {"1e7", Meaning::Position, kKept},
+        {"-500.5", Meaning::Position, -500.5f}, {"-1", Meaning::Length, kKept},
+        {"0", Meaning::Duration, 0.0f},         {"0", Meaning::PositiveDuration, kKept},
+        {"-1", Meaning::Duration, kKept},       {"1e9", Meaning::Duration, kKept},
+        {"3e38", Meaning::Speed, kKept},        {"0", Meaning::Speed, kKept},
+        {"3e38", Meaning::Rate, kKept},         {"-1", Meaning::Rate, kKept},
+        {"720", Meaning::Angle, 720.0f},        {"1e6", Meaning::Angle, kKept},
+    };
+    for (const auto& c : cases) {
+        OneAttribute file(c.text);
+        float value = kKept;
+        EXPECT_EQ(file.element.read("A", value, c.meaning), c.expected != kKept) << c.text;
+        EXPECT_EQ(value, c.expected) << c.text;
+        float converted = kKept;
+        file.element.convert("A", converted, c.meaning);
+        EXPECT_EQ(converted, c.expected == kKept ? 0.0f : c.expected) << c.text;
+    }
+
+    OneAttribute wide("1 3e38 1");
+    Ogre::Vector3 kept(7, 7, 7);
+    EXPECT_FALSE(wide.element.read("A", kept, Meaning::Position));
+    EXPECT_EQ(kept, Ogre::Vector3(7, 7, 7));
+}
+
+TEST(AttributeRead, RotationsNeedALength) {
+    for (const char* wrong : {"0 0 0 0", "1e-30 1e-30 1e-30 1e-30", "1 2 3"}) {
+        OneAttribute file(wrong);
+        Ogre::Quaternion kept(0.0f, 1.0f, 0.0f, 0.0f);
+        EXPECT_FALSE(file.element.readRotation("A", kept)) << wrong;
+        EXPECT_EQ(kept, Ogre::Quaternion(0.0f, 1.0f, 0.0f, 0.0f)) << wrong;
+    }
+    OneAttribute doubled("2 0 0 0");
+    Ogre::Quaternion rotation;
+    ASSERT_TRUE(doubled.element.readRotation("A", rotation));
+    EXPECT_EQ(rotation, Ogre::Quaternion::IDENTITY);
+}
+
 /// Decimal commas in the C++ global locale; the C locale too when the system has a German one.
 class CommaLocale : public ::testing::Test {
 protected:

@@ -1,0 +1,68 @@
+#pragma once
+// What a number that comes from a data file or from a host may be, by what it means. Every bound is
+// named once here; the readers of data files and the operations that take numbers from a host check
+// against these before a value reaches Ogre or drives a loop.
+
+#include "OrvelEngine/OvPrerequisites.h"
+
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
+
+namespace OrvelEngine::data {
+
+/// Largest coordinate, offset or extent of anything placed in a world, in world units. A map is a few
+/// thousand units across; this leaves room for any world while its squares and sums stay far inside a float.
+constexpr float kWorldExtent = 1.0e6f;
+/// Smallest and largest magnitude of a scale factor. A mirror (a negative factor) is a scale too.
+constexpr float kMinScaleFactor = 1.0e-4f;
+constexpr float kMaxScaleFactor = 1.0e4f;
+/// Shortest length of a direction or of a rotation's quaternion before it is normalised.
+constexpr float kMinDirectionLength = 1.0e-6f;
+/// Widest and narrowest field of view, in degrees, both excluded.
+constexpr float kMinFieldOfViewDegrees = 0.0f;
+constexpr float kMaxFieldOfViewDegrees = 180.0f;
+/// Largest angle in degrees that a turn, a spin or an angular offset may be: a hundred whole turns.
+constexpr float kMaxAngleDegrees = 36000.0f;
+/// Longest duration in seconds that a time, a delay or a fade may have: one day.
+constexpr float kMaxDurationSeconds = 86400.0f;
+/// Fastest speed in world units a second: the whole world in ten seconds.
+constexpr float kMaxSpeed = kWorldExtent / 10.0f;
+/// Highest rate a second (a frequency, a count a second): far more than any frame rate shows.
+constexpr float kMaxRatePerSecond = 1.0e3f;
+
+/// What a number means, and so the range it must lie in. Every range also excludes NaN and the infinities.
+enum class Meaning {
+    Position,         ///< a coordinate: within ±kWorldExtent
+    Length,           ///< a length, size, distance or radius: 0 to kWorldExtent
+    Scale,            ///< a scale factor: magnitude kMinScaleFactor to kMaxScaleFactor
+    FieldOfView,      ///< degrees, strictly between kMinFieldOfViewDegrees and kMaxFieldOfViewDegrees
+    Angle,            ///< degrees: within ±kMaxAngleDegrees
+    Duration,         ///< seconds: 0 to kMaxDurationSeconds
+    PositiveDuration, ///< seconds: above 0, up to kMaxDurationSeconds
+    Speed,            ///< world units a second: above 0, up to kMaxSpeed
+    Rate,             ///< a frequency or an amount a second: 0 to kMaxRatePerSecond
+};
+
+/// Whether the value lies in the range of its meaning.
+bool isWithin(Meaning meaning, float value);
+/// Whether every component lies in the range of the meaning.
+bool isWithin(Meaning meaning, const Ogre::Vector2& value);
+bool isWithin(Meaning meaning, const Ogre::Vector3& value);
+/// A rotation: every component finite and a length of at least kMinDirectionLength, so that it normalises.
+bool isRotation(const Ogre::Quaternion& rotation);
+/// A direction: every component within ±kWorldExtent and a length of at least kMinDirectionLength.
+bool isDirection(const Ogre::Vector3& direction);
+/// Whether `index` names one of `count` entries.
+inline bool isIndex(long long index, std::size_t count) {
+    return index >= 0 && static_cast<unsigned long long>(index) < count;
+}
+
+/// The range of a meaning in words, for messages: "a position within -1e6 to 1e6".
+const char* describe(Meaning meaning);
+
+/// Writes one line to Ogre's log that a value of `attribute` in `element` of `file` is outside its meaning
+/// and was not taken. `line` 0 leaves the line out. Host thread only.
+void logOutOfBounds(const String& file, int line, const String& element, const char* attribute, const String& text,
+                    const char* meaningText);
+
+} // namespace OrvelEngine::data
