@@ -145,7 +145,7 @@ void writeFields(data::XmlOutElement& out, const OvMotionEventEquipVisible& even
 }
 
 void readFields(const data::XmlElement& element, OvMotionEventCameraFovy& event) {
-    element.convert("Fovy", event.Fovy);
+    element.convert("Fovy", event.Fovy, data::Meaning::FieldOfView);
 }
 void writeFields(data::XmlOutElement& out, const OvMotionEventCameraFovy& event) {
     out.writeFixed("Fovy", event.Fovy);

@@ -8,6 +8,7 @@
 #include "OrvelEngine/character/OvCharacterManager.h"
 #include "OrvelEngine/effect/OvStripEffect.h"
 #include "OrvelEngine/scene/OvScene.h"
+#include "data/ValueBounds.h"
 
 #include <rk/render/RkAvatar.h>
 
@@ -153,6 +154,9 @@ void OvCharacter::setCharType(eCharType type) {
 }
 
 void OvCharacter::updateFrame(float dt) {
+    // A frame time that is not a duration moves nothing on.
+    if (!data::isWithin(data::Meaning::Duration, dt))
+        return;
     updateSlipAnimateState(dt);
     if (m_descId != 0) {
         _updateFadeState(dt);

@@ -5,6 +5,8 @@
 #include "OrvelEngine/character/OvCharacterDesc.h"
 #include "OrvelEngine/scenario/OvScenarioController.h"
 #include "OrvelEngine/scene/OvScene.h"
+#include "data/ValueBounds.h"
+#include "scene/NodePlacement.h"
 
 #include <OgreMatrix3.h>
 #include <OgreSceneNode.h>
@@ -61,17 +63,13 @@ const Ogre::Vector3& OvCharacter::getPosition() const {
 }
 
 void OvCharacter::placeNode(const Ogre::Vector3& position) {
-    if (!m_moveNode)
-        return;
-    m_moveNode->setPosition(position);
-    refreshCarried();
+    if (m_moveNode && scene::placeNode(*m_moveNode, position))
+        refreshCarried();
 }
 
 void OvCharacter::orientNode(const Ogre::Quaternion& orientation) {
-    if (!m_moveNode)
-        return;
-    m_moveNode->setOrientation(orientation);
-    refreshCarried();
+    if (m_moveNode && scene::turnNode(*m_moveNode, orientation))
+        refreshCarried();
 }
 
 void OvCharacter::refreshCarried() {
@@ -109,13 +107,27 @@ float OvCharacter::waterHeight(float x, float z) const {
     return scene ? scene->getWaterHeight(x, z) : 0.0f;
 }
 
+void OvCharacter::setMoveSpeed(float speed) {
+    if (speed == 0.0f || data::isWithin(data::Meaning::Speed, speed))
+        m_moveSpeed = speed;
+}
+
+void OvCharacter::setSlipTargetPos(Ogre::Vector3 position) {
+    if (data::isWithin(data::Meaning::Position, position))
+        m_slipTarget = position;
+}
+
 void OvCharacter::setPosition(const Ogre::Vector3& position, bool stop) {
+    if (!data::isWithin(data::Meaning::Position, position))
+        return;
     placeNode(position);
     if (stop)
         m_arrived = true;
 }
 
 void OvCharacter::moveTo(const Ogre::Vector3& target, bool) {
+    if (!data::isWithin(data::Meaning::Position, target))
+        return;
     faceTo(target, false);
     m_targetPosition = Ogre::Vector3(target.x, 0.0f, target.z);
     const Ogre::Vector3& here = getPosition();
@@ -127,6 +139,8 @@ void OvCharacter::moveTo(const Ogre::Vector3& target, bool) {
 bool OvCharacter::updateMovement(float dt) {
     if (m_arrived)
         return true;
+    if (!data::isWithin(data::Meaning::Duration, dt))
+        return false;
     const Ogre::Vector3& here = getPosition();
     Ogre::Vector3 flat(here.x, 0.0f, here.z);
     Ogre::Vector3 direction = m_targetPosition - flat;
@@ -148,6 +162,8 @@ bool OvCharacter::updateMovement(float dt) {
 }
 
 void OvCharacter::faceTo(const Ogre::Vector3& target, bool immediate) {
+    if (!data::isWithin(data::Meaning::Position, target))
+        return;
     const Ogre::Vector3& here = getPosition();
     if (Ogre::Math::RealEqual(here.x, target.x) && Ogre::Math::RealEqual(here.z, target.z))
         return;
@@ -159,6 +175,8 @@ void OvCharacter::setFaceDirection(Ogre::Radian angle, bool immediate, bool forc
     if (m_desc && m_desc->FaceToNever && !ignoreNever)
         return;
     float value = angle.valueRadians();
+    if (!data::isWithinRadians(data::Meaning::Angle, value))
+        return;
     if (std::abs(value) > Ogre::Math::TWO_PI)
         value = std::abs(value) - std::trunc(std::abs(value) / Ogre::Math::TWO_PI) * Ogre::Math::TWO_PI;
     if (value < 0.0f) {
@@ -176,6 +194,8 @@ void OvCharacter::setFaceDirection(Ogre::Radian angle, bool immediate, bool forc
 }
 
 void OvCharacter::updateFaceDirection(float dt) {
+    if (!data::isWithin(data::Meaning::Duration, dt))
+        return;
     const float target = m_faceDirection.valueRadians();
     float current = m_curFaceDirection.valueRadians();
     if (!Ogre::Math::RealEqual(target, current, kFloatEpsilon)) {
@@ -236,21 +256,26 @@ void OvCharacter::_calcQuaternionByTerrain(Ogre::Radian& pitch, Ogre::Radian& ro
 }
 
 void OvCharacter::setScale(float scale) {
-    if (m_moveNode) {
-        m_moveNode->setScale(scale, scale, scale);
+    // A mirror (a negative scale) is a scale too.
+    if (!data::isWithin(data::Meaning::Scale, scale))
+        return;
+    if (m_moveNode && scene::scaleNode(*m_moveNode, Ogre::Vector3(scale)))
         refreshCarried();
-    }
     m_scale = scale;
 }
 
 void OvCharacter::startScale(float delta, bool immediate) {
-    m_scaleEnd += delta;
+    // The target may shrink to nothing, where the easing stops short of it.
+    const float end = m_scaleEnd + delta;
+    if (end != 0.0f && !data::isWithin(data::Meaning::Scale, end))
+        return;
+    m_scaleEnd = end;
     if (immediate)
         setScale(m_scaleEnd);
 }
 
 void OvCharacter::updateScaleState(float dt) {
-    if (std::abs(m_scaleEnd - m_scale) <= kScaleTolerance)
+    if (std::abs(m_scaleEnd - m_scale) <= kScaleTolerance || !data::isWithin(data::Meaning::Duration, dt))
         return;
     const float step = std::min(dt, kMaxScaleStep) * kScaleRate;
     const float next =

@@ -2,6 +2,7 @@
 #include "OrvelEngine/character/OvCharacter.h"
 
 #include "OrvelEngine/avatar/OvAvatar.h"
+#include "data/ValueBounds.h"
 
 #include <cmath>
 
@@ -10,8 +11,9 @@ namespace {
 
 /// A linear slip shorter than this does not start.
 constexpr float kMinSlipLength = 0.01f;
-/// A parabola is sampled at ten equal steps of its time.
+/// A parabola is sampled at ten equal steps of its time; summing the steps in floats may let in one more.
 constexpr float kParabolaStepShare = 0.1f;
+constexpr int kMaxParabolaSamples = 11;
 /// The horizontal speed of a throw falls evenly from 1.8 to 0.2 times the given speed.
 constexpr float kParabolaStartSpeed = 1.8f;
 constexpr float kParabolaSpeedDrop = 1.6f;
@@ -19,7 +21,7 @@ constexpr float kParabolaSpeedDrop = 1.6f;
 } // namespace
 
 void OvCharacter::startSlip(float duration, const String& animationName) {
-    if (getPosition() == m_slipTarget || duration <= 0.0f)
+    if (getPosition() == m_slipTarget || !data::isWithin(data::Meaning::PositiveDuration, duration))
         return;
     _onStartSlip();
     faceTo(m_slipTarget, true);
@@ -34,7 +36,7 @@ void OvCharacter::startSlip(float duration, const String& animationName) {
 }
 
 void OvCharacter::startSlip(float duration, const std::vector<Ogre::Vector3>& points) {
-    if (points.size() < 2)
+    if (points.size() < 2 || !data::isWithin(data::Meaning::PositiveDuration, duration))
         return;
     m_slipTimeLeft = duration;
     m_slipDuration = duration;
@@ -52,8 +54,9 @@ void OvCharacter::startLinearSlip(float duration, const Ogre::Vector3& from, con
 }
 
 void OvCharacter::startParabolaSlip(float speed, const Ogre::Vector3& from, const Ogre::Vector3& to, float gravity) {
-    // A throw without forward speed would never end.
-    if (!(speed > 0.0f))
+    // A throw without forward speed would never end, and one faster than anything crosses no distance in a float.
+    if (!data::isWithin(data::Meaning::Speed, speed) || !data::isWithin(data::Meaning::Position, from) ||
+        !data::isWithin(data::Meaning::Position, to))
         return;
     Ogre::Vector3 span(to.x - from.x, 0.0f, to.z - from.z);
     const float length = span.length();
@@ -69,7 +72,9 @@ void OvCharacter::startParabolaSlip(float speed, const Ogre::Vector3& from, cons
     m_slipStart = getPosition();
     m_slipPath.clear();
     m_slipPath[0.0f] = from;
-    for (float t = step; t <= total; t += step) {
+    // Counted as well as summed: a step that underflows to nothing must not hold the loop.
+    float t = step;
+    for (int sample = 0; sample < kMaxParabolaSamples && t <= total; ++sample, t += step) {
         const float covered = kParabolaStartSpeed * speed * t + 0.5f * (-kParabolaSpeedDrop * speed / total) * t * t;
         const double drop = 0.5 * gravity * static_cast<double>(t) * t + climb * t;
         m_slipPath[t] = Ogre::Vector3(from.x + direction.x * covered, static_cast<float>(from.y - drop),
@@ -79,7 +84,7 @@ void OvCharacter::startParabolaSlip(float speed, const Ogre::Vector3& from, cons
 }
 
 void OvCharacter::updateSlipAnimateState(float dt) {
-    if (m_slipTimeLeft <= 0.0f && m_slipPath.empty())
+    if ((m_slipTimeLeft <= 0.0f && m_slipPath.empty()) || !data::isWithin(data::Meaning::Duration, dt))
         return;
     OvAvatar* avatar = liveAvatar();
     if (!avatar || !avatar->getScene())

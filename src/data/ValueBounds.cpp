@@ -2,6 +2,8 @@
 
 #include "data/DataLog.h"
 
+#include <OgreMath.h>
+
 #include <cmath>
 
 namespace OrvelEngine::data {
@@ -33,8 +35,18 @@ bool isWithin(Meaning meaning, float value) {
         return value > 0.0f && within(value, 0.0f, kMaxSpeed);
     case Meaning::Rate:
         return within(value, 0.0f, kMaxRatePerSecond);
+    case Meaning::Falloff:
+        return within(value, 0.0f, kMaxFalloffPerUnit);
+    case Meaning::Factor:
+        return within(value, -kMaxScaleFactor, kMaxScaleFactor);
+    case Meaning::Share:
+        return within(value, 0.0f, 1.0f);
     }
     return false;
+}
+
+bool isWithinRadians(Meaning meaning, float radians) {
+    return std::isfinite(radians) && isWithin(meaning, Ogre::Math::RadiansToDegrees(radians));
 }
 
 bool isWithin(Meaning meaning, const Ogre::Vector2& value) {
@@ -82,6 +94,12 @@ const char* describe(Meaning meaning) {
         return "a speed above 0 and up to 1e5 a second";
     case Meaning::Rate:
         return "a rate from 0 to 1000 a second";
+    case Meaning::Falloff:
+        return "a fall-off from 0 to 1000 a unit";
+    case Meaning::Factor:
+        return "a factor within -1e4 to 1e4";
+    case Meaning::Share:
+        return "a share from 0 to 1";
     }
     return "a number";
 }

@@ -29,6 +29,13 @@ constexpr float kMaxDurationSeconds = 86400.0f;
 constexpr float kMaxSpeed = kWorldExtent / 10.0f;
 /// Highest rate a second (a frequency, a count a second): far more than any frame rate shows.
 constexpr float kMaxRatePerSecond = 1.0e3f;
+/// Steepest fall-off for each world unit of distance (a fog's density, a shake's attenuation): gone within a
+/// thousandth of a unit.
+constexpr float kMaxFalloffPerUnit = 1.0e3f;
+
+/// Most cells a mesh laid cell by cell over the ground (a decal) has across, whatever its size and the terrain's
+/// grid: far more than any decal needs, and few enough that a build stays within a frame.
+constexpr int kMaxCellsAcross = 1024;
 
 /// What a number means, and so the range it must lie in. Every range also excludes NaN and the infinities.
 enum class Meaning {
@@ -41,6 +48,9 @@ enum class Meaning {
     PositiveDuration, ///< seconds: above 0, up to kMaxDurationSeconds
     Speed,            ///< world units a second: above 0, up to kMaxSpeed
     Rate,             ///< a frequency or an amount a second: 0 to kMaxRatePerSecond
+    Falloff,          ///< a fall-off for each world unit: 0 to kMaxFalloffPerUnit
+    Factor,           ///< a multiplier that may also be 0 or negative (a play speed, a bias): within ±kMaxScaleFactor
+    Share,            ///< a share of a whole, as of a way eased each update: 0 to 1
 };
 
 /// Whether the value lies in the range of its meaning.
@@ -52,6 +62,8 @@ bool isWithin(Meaning meaning, const Ogre::Vector3& value);
 bool isRotation(const Ogre::Quaternion& rotation);
 /// A direction: every component within ±kWorldExtent and a length of at least kMinDirectionLength.
 bool isDirection(const Ogre::Vector3& direction);
+/// An angle given in radians, against the range of its meaning in degrees (Angle or FieldOfView).
+bool isWithinRadians(Meaning meaning, float radians);
 /// Whether `index` names one of `count` entries.
 inline bool isIndex(long long index, std::size_t count) {
     return index >= 0 && static_cast<unsigned long long>(index) < count;

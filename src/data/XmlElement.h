@@ -89,6 +89,9 @@ public:
     /// file, the line, the element and the attribute and returns false: the caller skips the element.
     bool require(const char* name, String& value) const;
 
+    /// The one log line of a checked read, for a reader that checks a value it derived from the attribute itself.
+    void logOutside(const char* name, Meaning meaning) const;
+
     /// The file the element came from, for messages.
     String sourceName() const;
     /// The element's line in its file, from 1; 0 when unknown.
@@ -97,7 +100,6 @@ public:
 private:
     template <class T>
     bool readChecked(const char* name, T& value, Meaning meaning) const;
-    void logOutside(const char* name, Meaning meaning) const;
 
     const TiXmlElement* m_element = nullptr;
 };

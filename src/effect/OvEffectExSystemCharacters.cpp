@@ -12,6 +12,8 @@
 #include "OrvelEngine/scenario/OvScenarioController.h"
 #include "OrvelEngine/scene/OvScene.h"
 #include "OrvelEngine/scene/group/OvGroup.h"
+#include "data/ValueBounds.h"
+#include "effect/EffectPlacement.h"
 
 #include <rk/effects/OrvelEffect.h>
 #include <rk/os/Text.h>
@@ -179,7 +181,9 @@ OvCharacterEffect* OvEffectExSystem::CreateCharacterEffect(unsigned int descId, 
 OvCharacterEffect* OvEffectExSystem::CreateCharacterEffect(const OvEffectDesc* desc, const Ogre::Vector3& srcPos,
                                                            const Ogre::Vector3& dstPos, bool attached, OvCharacter* src,
                                                            OvCharacter* dst, bool, float speed, OvScene*, bool f4) {
-    if (!desc)
+    // Places beyond the world, or a flight speed that is neither none nor a speed, make no effect.
+    if (!desc || !data::isWithin(data::Meaning::Position, srcPos) || !data::isWithin(data::Meaning::Position, dstPos) ||
+        (speed != 0.0f && !data::isWithin(data::Meaning::Speed, speed)))
         return nullptr;
     String templateName, extension;
     Ogre::StringUtil::splitBaseFilename(desc->File, templateName, extension);
@@ -221,31 +225,31 @@ OvCharacterEffect* OvEffectExSystem::CreateCharacterEffect(const OvEffectDesc* d
         _GetEffectBindPos(desc->SrcBind, desc->SrcTag, desc->SrcDummy, src, srcBind, srcOrientation);
     if (desc->TargetBind > 0 && dst)
         _GetEffectBindPos(desc->TargetBind, desc->TargetTag, desc->TargetDummy, dst, dstBind, dstOrientation);
-    node->SetPosition(desc->Self ? srcBind : dstBind);
+    effect::placeEffect(*node, desc->Self ? srcBind : dstBind);
 
     if (srcBind == dstBind && src) {
-        node->SetOrientation(facingOf(*src));
+        effect::turnEffect(*node, facingOf(*src));
     } else if (desc->FaceTarget != 0) {
         const Ogre::Vector2 o = _GetEffectTrackOrientation(srcBind, dstBind, src);
-        node->SetRotation(Ogre::Vector3(o.x, o.y, 0.0f), false);
+        effect::rotateEffect(*node, Ogre::Vector3(o.x, o.y, 0.0f));
     } else if (desc->FaceSrc != 0 && !desc->Self) {
         const Ogre::Vector2 o = _GetEffectTrackOrientation(srcBind, dstBind, dst);
-        node->SetRotation(Ogre::Vector3(o.x, o.y, 0.0f), false);
+        effect::rotateEffect(*node, Ogre::Vector3(o.x, o.y, 0.0f));
     } else if (src) {
-        node->SetOrientation(facingOf(*src));
+        effect::turnEffect(*node, facingOf(*src));
     }
 
     if (stretches(*desc)) {
         const float characterScale = desc->ScaleChar && src ? src->getScaleEnd() : 1.0f;
         const float k = desc->Scale / lengthOf(*desc) * srcBind.distance(dstBind) * characterScale;
-        node->SetScale(Ogre::Vector3(k));
+        effect::scaleEffect(*node, Ogre::Vector3(k));
     } else {
         const OvCharacter* sized = desc->Self ? src : dst;
         const float c =
             desc->Follow > 0 && desc->ScaleChar && sized && sized->getDesc() ? sized->getDesc()->EfxScale : 1.0f;
         const float m = desc->Scale * c;
         if (!nearly(m, 1.0f))
-            node->SetScale(node->GetScale() * m);
+            effect::scaleEffect(*node, node->GetScale() * m);
     }
 
     auto made = std::make_unique<OvCharacterEffect>();
@@ -357,13 +361,16 @@ void OvEffectExSystem::_UpdateEffectTransform(OvCharacterEffect* effect, const O
     OrvelEffect::IEffectNode* node = live->GetEffectNode();
     if (stretches(desc)) {
         const float d = a.distance(b) / lengthOf(desc);
-        node->SetScale(Ogre::Vector3(desc.Scale, desc.Scale, desc.Scale * d));
+        effect::scaleEffect(*node, Ogre::Vector3(desc.Scale, desc.Scale, desc.Scale * d));
         node->SetVisible(!nearly(b.x, 0.0f));
     }
-    node->SetRotation(Ogre::Vector3(o.x, o.y, 0.0f), false);
+    effect::rotateEffect(*node, Ogre::Vector3(o.x, o.y, 0.0f));
 }
 
 void OvEffectExSystem::Update(float dt) {
+    // A frame time that is not a duration moves nothing on.
+    if (!data::isWithin(data::Meaning::Duration, dt))
+        return;
     const bool inScenario = scenarioMode();
     // By id, looking each entry up afresh: a step (through the host's callback) may remove any entry, and entries
     // made during the walk are visited in it.
@@ -396,7 +403,7 @@ bool OvEffectExSystem::updateCharacterEffect(unsigned int id, float dt, bool inS
         const OvCharacter* sized = desc.Self ? ce->GetSrc() : ce->GetDest();
         const float k = desc.Scale * (sized ? sized->getScale() : 1.0f);
         if (!nearly(k, 1.0f))
-            node->SetScale(Ogre::Vector3(k));
+            effect::scaleEffect(*node, Ogre::Vector3(k));
     }
     if (ce->GetFollowType() == OvCharacterEffect::FOLLOW_NONE &&
         ce->GetFollowRotateType() == OvCharacterEffect::FOLLOW_NONE &&
@@ -457,16 +464,16 @@ bool OvEffectExSystem::updateCharacterEffect(unsigned int id, float dt, bool inS
     }
 
     if (ce->GetFollowType() == OvCharacterEffect::FOLLOW_TARGET || ce->GetTrackSpeed() > 0.0f)
-        node->SetPosition(dstBind);
+        effect::placeEffect(*node, dstBind);
     else if (ce->GetFollowType() == OvCharacterEffect::FOLLOW_SOURCE)
-        node->SetPosition(srcBind);
+        effect::placeEffect(*node, srcBind);
     if ((ce->GetFollowType() != OvCharacterEffect::FOLLOW_NONE || ce->GetTrackSpeed() > 0.0f) && desc.BindOffset)
-        node->SetPosition(node->GetPosition() + ce->GetOffsetPos());
+        effect::placeEffect(*node, node->GetPosition() + ce->GetOffsetPos());
 
     if (ce->GetFollowRotateType() == OvCharacterEffect::FOLLOW_TARGET)
-        node->SetOrientation(dstOrientation);
+        effect::turnEffect(*node, dstOrientation);
     else if (ce->GetFollowRotateType() == OvCharacterEffect::FOLLOW_SOURCE)
-        node->SetOrientation(srcOrientation);
+        effect::turnEffect(*node, srcOrientation);
     return true;
 }
 

@@ -15,6 +15,18 @@ bool nearly(float value, float reference) {
     return Ogre::Math::RealEqual(value, reference);
 }
 
+/// No speed (0 or below) starts no follow-up effect; any other must be a speed.
+void readFollowUpSpeed(const data::XmlElement& element, float& speed) {
+    float value = speed;
+    if (!element.read("OnHitTriggerEfxSpeed", value))
+        return;
+    if (value > 0.0f && !data::isWithin(data::Meaning::Speed, value)) {
+        element.logOutside("OnHitTriggerEfxSpeed", data::Meaning::Speed);
+        return;
+    }
+    speed = value;
+}
+
 void parseDesc(const data::XmlElement& element, OvEffectDesc& desc) {
     element.read("Id", desc.Id);
     element.read("File", desc.File);
@@ -29,18 +41,18 @@ void parseDesc(const data::XmlElement& element, OvEffectDesc& desc) {
     element.read("Loop", desc.Loop);
     element.read("FaceTarget", desc.FaceTarget);
     element.read("FaceSrc", desc.FaceSrc);
-    element.read("Scale", desc.Scale);
+    element.read("Scale", desc.Scale, data::Meaning::Scale);
     element.read("ScaleChar", desc.ScaleChar);
-    element.read("Length", desc.Length);
+    element.read("Length", desc.Length, data::Meaning::Length);
     element.read("Follow", desc.Follow);
     element.read("FollowRotate", desc.FollowRotate);
     element.read("Link", desc.Link);
     element.read("TrackType", desc.TrackType);
-    element.read("TrackAngle", desc.TrackAngle);
+    element.read("TrackAngle", desc.TrackAngle, data::Meaning::Angle);
     element.read("BindOffset", desc.BindOffset);
     element.read("OnHitTriggerEfx", desc.OnHitTriggerEfx);
     element.read("TrackReverse", desc.TrackReverse);
-    element.read("OnHitTriggerEfxSpeed", desc.OnHitTriggerEfxSpeed);
+    readFollowUpSpeed(element, desc.OnHitTriggerEfxSpeed);
     element.read("CustomParamList", desc.CustomParamList);
     element.read("CustomTrackFile", desc.CustomTrackFile);
     element.read("SoundFile", desc.SoundFile);

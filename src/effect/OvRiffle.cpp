@@ -1,6 +1,7 @@
 #include "OrvelEngine/effect/OvRiffle.h"
 
 #include "OrvelEngine/effect/OvEffectExSystem.h"
+#include "effect/EffectPlacement.h"
 
 #include <rk/effects/OrvelEffect.h>
 
@@ -55,9 +56,9 @@ void OvRiffle::Update(float waterHeight, Ogre::Vector3& scale) {
     OrvelEffect::IEffectNode* node = effect->GetEffectNode();
     Ogre::Vector3 position = node->GetPosition();
     position.y = static_cast<float>(static_cast<double>(waterHeight) + kAboveWater);
-    node->SetPosition(position);
+    effect::placeEffect(*node, position);
     if (!m_splashing)
-        node->SetScale(scale);
+        effect::scaleEffect(*node, scale);
 }
 
 void OvRiffle::Destroy() {

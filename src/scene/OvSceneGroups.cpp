@@ -6,6 +6,8 @@
 #include "OrvelEngine/scene/group/OvGroupResourceManager.h"
 #include "OrvelEngine/scene/group/OvMovableObjectResource.h"
 #include "OrvelEngine/scene/group/OvSceneNodeResource.h"
+#include "data/ValueBounds.h"
+#include "scene/NodePlacement.h"
 
 #include <OgreMatrix4.h>
 #include <OgreResourceGroupManager.h>
@@ -92,9 +94,7 @@ Ogre::SceneNode* OvScene::createResourceNode(const OvSceneNodeResource& resource
         parent->createChildSceneNode(name.empty() ? getUniqueName(resource.name, kNodeCategory) : name);
     if (group)
         group->addChildNode(node, resource.name);
-    node->setPosition(resource.position);
-    node->setOrientation(resource.orientation);
-    node->setScale(resource.scale);
+    scene::transformNode(*node, resource.position, resource.orientation, resource.scale);
     return node;
 }
 
@@ -113,7 +113,9 @@ OvGroup* OvScene::createBatchedGroupFromResource(const Ogre::SharedPtr<OvGroupRe
                                                  const String& parentName, bool resetAnimation,
                                                  const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
                                                  const Ogre::Vector3& scale, std::list<String>& names) {
-    if (!resource)
+    // A placement that cannot be bounded places nothing.
+    if (!resource || !data::isWithin(data::Meaning::Position, position) || !data::isRotation(orientation) ||
+        !data::isWithin(data::Meaning::Scale, scale))
         return nullptr;
     const OvSceneNodeResource& root = resource->rootNode;
     std::unique_ptr<OvGroup> group;

@@ -4,8 +4,8 @@
 #include "OrvelEngine/scene/group/OvGroup.h"
 #include "OrvelEngine/scene/object/OvLogicObj.h"
 #include "OrvelEngine/scene/object/OvSceneEffectExObj.h"
+#include "scene/NodePlacement.h"
 
-#include <OgreMatrix3.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
 
@@ -48,13 +48,13 @@ void OvScene::createSceneEffectEx(const SceneMod* record) {
         if (OvSceneEffectExObj* object =
                 createEffectEx(baseName, node, nullptr, true, true, false, true, nullptr, false))
             group->addEffectEx(object);
-        node->setPosition(toVector(entry.position));
-        Ogre::Matrix3 rotation;
-        rotation.FromEulerAnglesYXZ(Ogre::Radian(entry.rotation[1]), Ogre::Radian(entry.rotation[0]),
-                                    Ogre::Radian(entry.rotation[2]));
-        node->setOrientation(Ogre::Quaternion(rotation));
+        scene::placeNode(*node, toVector(entry.position));
+        bool turned = false;
+        const Ogre::Quaternion turn = scene::eulerTurn(entry.rotation[1], entry.rotation[0], entry.rotation[2], turned);
+        if (turned)
+            scene::turnNode(*node, turn);
         const bool unscaled = baseName.find(kUnscaledSceneEffect) != String::npos;
-        node->setScale(unscaled ? Ogre::Vector3::UNIT_SCALE : toVector(entry.scale));
+        scene::scaleNode(*node, unscaled ? Ogre::Vector3::UNIT_SCALE : toVector(entry.scale));
         group->updateWorldBoundingBox();
     }
 }
@@ -66,9 +66,11 @@ void OvScene::_loadLogicObjs(const SceneMod* record) {
         const SceneMod::LogicEntry& entry = record->logicEntries[i];
         OvLogicObj* logic = createLogicObj(getUniqueName(kLogicBaseName, kLogicCategory), "");
         Ogre::SceneNode* node = logic->getSceneNode();
-        node->setPosition(toVector(entry.position));
-        node->setScale(toVector(entry.scale));
-        logic->setPickAABB(Ogre::AxisAlignedBox(toVector(entry.boxMin), toVector(entry.boxMax)));
+        scene::placeNode(*node, toVector(entry.position));
+        scene::scaleNode(*node, toVector(entry.scale));
+        Ogre::AxisAlignedBox pickBox = logic->getPickAABB();
+        if (scene::boxBetween(toVector(entry.boxMin), toVector(entry.boxMax), pickBox))
+            logic->setPickAABB(pickBox);
         logic->setLogicTypeName(fixedText(entry.typeName));
         logic->setLogicParameterString(fixedText(entry.parameter));
     }

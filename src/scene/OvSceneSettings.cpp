@@ -3,6 +3,7 @@
 
 #include "OrvelEngine/scenario/OvScenarioController.h"
 #include "OrvelEngine/scene/environment/OvLocalEnvironment.h"
+#include "data/ValueBounds.h"
 #include "data/XmlDocument.h"
 #include "scene/SceneViewport.h"
 
@@ -19,8 +20,8 @@ namespace OrvelEngine {
 namespace {
 
 /// What a settings file's fog is without these attributes.
-constexpr double kDefaultFogEnd = 5000.0;
-constexpr double kDefaultFogDensity = 0.001;
+constexpr float kDefaultFogEnd = 5000.0f;
+constexpr float kDefaultFogDensity = 0.001f;
 /// The field of view covers this many times the time step's share of its way to the target a call.
 constexpr float kFovyEasingRate = 15.0f;
 /// Ogre's float tolerance.
@@ -39,25 +40,30 @@ Ogre::FogMode toFogMode(int mode) {
     return mode >= Ogre::FOG_NONE && mode <= Ogre::FOG_LINEAR ? static_cast<Ogre::FogMode>(mode) : Ogre::FOG_NONE;
 }
 
-/// A value beyond a float's range keeps the fallback, as text that is not a number does.
-float readFloat(const data::XmlElement& element, const char* name, float fallback) {
-    float value = fallback;
-    element.read(name, value);
-    return value;
-}
-
-/// A missing attribute keeps the camera's value.
+/// A missing attribute, or one outside its meaning, keeps the camera's value.
 void applyCamera(const data::XmlElement& settings, Ogre::Camera& camera) {
-    const Ogre::Vector3 position = camera.getPosition();
-    camera.setPosition(readFloat(settings, "posx", position.x), readFloat(settings, "posy", position.y),
-                       readFloat(settings, "posz", position.z));
-    const Ogre::Vector3 direction = camera.getDirection();
-    camera.setDirection(readFloat(settings, "dirx", direction.x), readFloat(settings, "diry", direction.y),
-                        readFloat(settings, "dirz", direction.z));
-    // A field of view of none, or of half a turn or more, leaves Ogre no frustum to cull with.
-    const float fovy = readFloat(settings, "fov", camera.getFOVy().valueRadians());
-    if (fovy > 0.0f && fovy < Ogre::Math::PI)
-        camera.setFOVy(Ogre::Radian(fovy));
+    Ogre::Vector3 position = camera.getPosition();
+    settings.read("posx", position.x, data::Meaning::Position);
+    settings.read("posy", position.y, data::Meaning::Position);
+    settings.read("posz", position.z, data::Meaning::Position);
+    camera.setPosition(position);
+    Ogre::Vector3 direction = camera.getDirection();
+    settings.read("dirx", direction.x, data::Meaning::Position);
+    settings.read("diry", direction.y, data::Meaning::Position);
+    settings.read("dirz", direction.z, data::Meaning::Position);
+    // A direction of no length has no way to look.
+    if (data::isDirection(direction))
+        camera.setDirection(direction);
+    else
+        settings.logOutside("dirx", data::Meaning::Position);
+    // The angle is in radians; one of none, or of half a turn or more, leaves Ogre no frustum to cull with.
+    float fovy = camera.getFOVy().valueRadians();
+    if (settings.read("fov", fovy)) {
+        if (data::isWithinRadians(data::Meaning::FieldOfView, fovy))
+            camera.setFOVy(Ogre::Radian(fovy));
+        else
+            settings.logOutside("fov", data::Meaning::FieldOfView);
+    }
 }
 
 } // namespace
@@ -71,14 +77,13 @@ bool OvScene::loadEnvironmentXMLFile(const String& fileName) {
         return false;
     // Lights and the sky belong to the format; the scene takes neither from it.
     if (const data::XmlElement fog = settings.child("Fog")) {
-        double start = 0.0, end = kDefaultFogEnd, density = kDefaultFogDensity;
+        float start = 0.0f, end = kDefaultFogEnd, density = kDefaultFogDensity;
         int mode = Ogre::FOG_NONE;
-        fog.read("start", start);
-        fog.read("end", end);
-        fog.read("density", density);
+        fog.read("start", start, data::Meaning::Length);
+        fog.read("end", end, data::Meaning::Length);
+        fog.read("density", density, data::Meaning::Falloff);
         fog.read("mode", mode);
-        m_sceneManager->setFog(toFogMode(mode), readColour(fog, 1.0), static_cast<float>(density),
-                               static_cast<float>(start), static_cast<float>(end));
+        m_sceneManager->setFog(toFogMode(mode), readColour(fog, 1.0), density, start, end);
     }
     if (const data::XmlElement ambient = settings.child("Ambient"))
         m_sceneManager->setAmbientLight(readColour(ambient, 0.0));
@@ -93,6 +98,8 @@ bool OvScene::saveEnvironmentXMLFile(const String&, bool) {
 }
 
 void OvScene::setViewDistance(float distance, Ogre::Camera* camera) {
+    if (!data::isWithin(data::Meaning::Length, distance))
+        return;
     if (camera)
         camera->setFarClipDistance(distance);
     // The fog outside every region ends where the view does, so that the regions' fog blends towards it.
@@ -125,6 +132,16 @@ float OvScene::getObjectScreenRatio(const Ogre::MovableObject* object, const Ogr
     return projection[0][0] * projection[1][1] * area / depth;
 }
 
+void OvScene::setDefaultCameraFovy(float degrees) {
+    if (data::isWithin(data::Meaning::FieldOfView, degrees))
+        m_defaultCameraFovy = degrees;
+}
+
+void OvScene::setDefaultCameraTargetFovy(float degrees) {
+    if (data::isWithin(data::Meaning::FieldOfView, degrees))
+        m_targetCameraFovy = degrees;
+}
+
 void OvScene::resetDefaultCameraFovy() {
     m_targetCameraFovy = m_defaultCameraFovy;
     if (m_defaultCamera && !inScenarioMode())
@@ -132,7 +149,7 @@ void OvScene::resetDefaultCameraFovy() {
 }
 
 void OvScene::updateDefaultCameraFovy(float timeStep) {
-    if (!m_defaultCamera || inScenarioMode())
+    if (!m_defaultCamera || inScenarioMode() || !data::isWithin(data::Meaning::Duration, timeStep))
         return;
     const float current = m_defaultCamera->getFOVy().valueDegrees();
     if (Ogre::Math::RealEqual(current, m_targetCameraFovy, kEpsilon))

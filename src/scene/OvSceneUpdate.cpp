@@ -9,6 +9,7 @@
 #include "OrvelEngine/scene/object/OvDecalShadow.h"
 #include "OrvelEngine/shell/OvUtil.h"
 #include "avatar/AvatarOwner.h"
+#include "data/ValueBounds.h"
 #include "scene/SceneViewport.h"
 
 #include <rk/render/CCameraMgr.h>
@@ -74,7 +75,7 @@ float startTime(const OvGroupResource& resource, float length, float requested) 
 } // namespace
 
 void OvScene::advanceAnimationTime(float timeStep) {
-    if (!sceneview::camera())
+    if (!sceneview::camera() || !data::isWithin(data::Meaning::Duration, timeStep))
         return;
     // One walk of the table: the avatars of characters are advanced as they come, the others are listed and
     // advanced after them, so that a large crowd is not walked twice.
@@ -90,7 +91,7 @@ void OvScene::advanceAnimationTime(float timeStep) {
 }
 
 void OvScene::advanceAvatarAnimationTime(float timeStep, bool ownedPass) {
-    if (!sceneview::camera())
+    if (!sceneview::camera() || !data::isWithin(data::Meaning::Duration, timeStep))
         return;
     for (OvAvatar* avatar : m_avatarOrder) {
         if ((avatar->getOwner() != nullptr) == ownedPass)
@@ -126,7 +127,7 @@ bool OvScene::avatarCulled(OvAvatar& avatar) {
 
 void OvScene::advanceGroupAnimationTime(float timeStep) {
     const Ogre::Camera* camera = sceneview::camera();
-    if (!camera)
+    if (!camera || !data::isWithin(data::Meaning::Duration, timeStep))
         return;
     // A far clip distance of 0 is Ogre's infinite one.
     const float farDistance = camera->getFarClipDistance();

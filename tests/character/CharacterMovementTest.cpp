@@ -127,6 +127,47 @@ TEST_F(CharacterMovementTest, TheScaleGrowsTowardsItsTargetAtAFifthASecond) {
     EXPECT_FLOAT_EQ(guard->getScale(), 1.0f);
 }
 
+TEST_F(CharacterMovementTest, HostCallsOutsideTheirMeaningLeaveTheCharacterAsItWas) {
+    OvCharacter* guard = make(1);
+    guard->setPosition(onGround(2, 2), true);
+    guard->setFaceDirection(Ogre::Radian(1.0f), /*immediate=*/true, false, false);
+    guard->setScale(1.5f);
+    guard->setMoveSpeed(4.0f);
+    const Ogre::Vector3 place = guard->getPosition();
+    const Ogre::Quaternion turn = guard->getMoveControlNode()->getOrientation();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const float wrong : {kInf, -kInf, nan, 3e38f, -3e38f}) {
+        const Ogre::Vector3 far(wrong, 0, 2);
+        guard->setPosition(far, true);
+        guard->setSlipTargetPos(far);
+        guard->faceTo(far, true);
+        guard->moveTo(far, false);
+        guard->setFaceDirection(Ogre::Radian(wrong), true, true, true);
+        guard->setScale(wrong);
+        guard->startScale(wrong, true);
+        guard->setMoveSpeed(wrong);
+        guard->startSlip(wrong, "walk");
+        guard->updateFrame(wrong);
+        guard->updateMovement(wrong);
+        guard->updateScaleState(wrong);
+        EXPECT_EQ(guard->getPosition(), place) << wrong;
+        EXPECT_EQ(guard->getMoveControlNode()->getOrientation(), turn) << wrong;
+        EXPECT_EQ(guard->getScale(), 1.5f) << wrong;
+        EXPECT_EQ(guard->getMoveSpeed(), 4.0f) << wrong;
+        EXPECT_EQ(guard->getSlipLeftTime(), 0.0f) << wrong;
+        EXPECT_TRUE(guard->isArrived()) << wrong;
+    }
+    // A scale of vanishing size is none; a mirror is a scale; standing still is a speed.
+    guard->setScale(1e-30f);
+    guard->setScale(0.0f);
+    EXPECT_EQ(guard->getScale(), 1.5f);
+    guard->setScale(-2.0f);
+    EXPECT_EQ(guard->getMoveControlNode()->getScale(), Ogre::Vector3(-2.0f));
+    guard->setMoveSpeed(0.0f);
+    EXPECT_EQ(guard->getMoveSpeed(), 0.0f);
+}
+
 TEST_F(CharacterMovementTest, ALinearSlipSlidesOverTheGroundToItsTarget) {
     OvCharacter* guard = make(1);
     ASSERT_TRUE(guard->setMotion(kWalkMotion, /*loop=*/true, false, false, false));
@@ -157,6 +198,18 @@ TEST_F(CharacterMovementTest, AThrowFollowsItsArcAndAThrowWithoutSpeedIsNone) {
     }
     guard->startParabolaSlip(4.0f, from, from, 9.8f);
     EXPECT_TRUE(guard->getSlipPath().empty());
+    // A speed of a time of 0, or so fast that a short throw's step is nothing: refused, and the call returns.
+    const Ogre::Vector3 near = from + Ogre::Vector3(1e-6f, 0, 0);
+    for (const float speed : {std::numeric_limits<float>::infinity(), 3e38f}) {
+        guard->startParabolaSlip(speed, Ogre::Vector3::ZERO, Ogre::Vector3(1e-6f, 0, 0), 9.8f);
+        guard->startParabolaSlip(speed, from, near, 9.8f);
+        EXPECT_TRUE(guard->getSlipPath().empty()) << speed;
+    }
+    // The fastest speed allowed still throws, in at most a dozen samples.
+    guard->startParabolaSlip(1e5f, from, near, 9.8f);
+    EXPECT_GE(guard->getSlipPath().size(), 2u);
+    EXPECT_LE(guard->getSlipPath().size(), 13u);
+    guard->ForceSlip();
 
     guard->startParabolaSlip(4.0f, from, to, 9.8f);
     const OvCharacter::SlipPath& path = guard->getSlipPath();

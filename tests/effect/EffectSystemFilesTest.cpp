@@ -122,6 +122,34 @@ TEST_F(EffectSystemFiles, DescriptionsLoadAndSaveAsTheFileHasThem) {
     EXPECT_EQ(system.GetDescMap().size(), 2u);
 }
 
+TEST_F(EffectSystemFiles, NumbersOutsideTheirMeaningKeepTheirDefaults) {
+    data.write("efx.xml", R"(<Efxs>
+  <Efx Id="1" File="a.efx2" Scale="3e38" Length="-1" TrackAngle="1e30" OnHitTriggerEfxSpeed="3e38"/>
+  <Efx Id="2" File="b.efx2" Scale="1e-30" Length="1e7" TrackAngle="-720" OnHitTriggerEfxSpeed="-5"/>
+  <Efx Id="3" File="c.efx2" Scale="-2" Length="0" OnHitTriggerEfxSpeed="12"/>
+</Efxs>)");
+    publish();
+    OvEffectExSystem system;
+    ASSERT_TRUE(system.LoadXMLFile("efx.xml"));
+    const struct {
+        unsigned int id;
+        float scale, length, trackAngle, followUpSpeed;
+    } expected[] = {
+        {1, 1, 1, 0, 0},
+        // Two turns back is an angle, and a follow-up speed of none is no follow-up.
+        {2, 1, 1, -720, -5},
+        {3, -2, 0, 0, 12},
+    };
+    for (const auto& e : expected) {
+        const OvEffectDesc* desc = system.GetDesc(e.id);
+        ASSERT_NE(desc, nullptr) << e.id;
+        EXPECT_EQ(desc->Scale, e.scale) << e.id;
+        EXPECT_EQ(desc->Length, e.length) << e.id;
+        EXPECT_EQ(desc->TrackAngle, e.trackAngle) << e.id;
+        EXPECT_EQ(desc->OnHitTriggerEfxSpeed, e.followUpSpeed) << e.id;
+    }
+}
+
 TEST_F(EffectSystemFiles, CustomParameterListsGiveTheirNumbersOrFourZeros) {
     struct Case {
         const char* list;

@@ -11,6 +11,8 @@
 #include <OgreSceneNode.h>
 #include <OgreViewport.h>
 
+#include <limits>
+
 namespace {
 
 using OrvelEngine::OvScene;
@@ -97,6 +99,40 @@ TEST_F(SceneViewTest, FogDefaultsAndRefusedFiles) {
     EXPECT_EQ(manager->getFogMode(), Ogre::FOG_NONE);
     EXPECT_FLOAT_EQ(manager->getFogEnd(), 5000.0f);
     EXPECT_EQ(manager->getAmbientLight(), Ogre::ColourValue::Black);
+}
+
+TEST_F(SceneViewTest, SettingsOutsideTheirMeaningKeepWhatWasThere) {
+    Ogre::Camera* camera = scene->createCamera("main", true);
+    camera->setPosition(5, 6, 7);
+    camera->setDirection(Ogre::Vector3::UNIT_X);
+    camera->setFOVy(Ogre::Radian(0.8f));
+    writeSettings("damaged.xml", R"(<Settings>
+        <Fog start="-5" end="3e38" density="-1" mode="3"/>
+        <Camera posx="3e38" posy="2" posz="-1e7" dirx="1e-30" diry="0" dirz="0" fov="4"/>
+    </Settings>)");
+    ASSERT_TRUE(scene->loadEnvironmentXMLFile("damaged.xml"));
+    Ogre::SceneManager* manager = scene->getSceneMgr();
+    EXPECT_FLOAT_EQ(manager->getFogStart(), 0.0f);
+    EXPECT_FLOAT_EQ(manager->getFogEnd(), 5000.0f);
+    EXPECT_FLOAT_EQ(manager->getFogDensity(), 0.001f);
+    EXPECT_EQ(camera->getPosition(), Ogre::Vector3(5, 2, 7));
+    EXPECT_TRUE(camera->getDirection().positionEquals(Ogre::Vector3::UNIT_X));
+    EXPECT_FLOAT_EQ(camera->getFOVy().valueRadians(), 0.8f);
+
+    // Host calls with such values do nothing.
+    scene->setDefaultCameraFovy(50.0f);
+    for (const float wrong : {0.0f, 180.0f, 250.0f, -3e38f, std::numeric_limits<float>::quiet_NaN()}) {
+        scene->setDefaultCameraFovy(wrong);
+        scene->setDefaultCameraTargetFovy(wrong);
+        scene->setViewDistance(wrong == 0.0f ? -1.0f : wrong * 1e6f, camera);
+    }
+    EXPECT_FLOAT_EQ(scene->getDefaultCameraFovy(), 50.0f);
+    EXPECT_FLOAT_EQ(scene->getDefaultCameraTargetFovy(), 45.0f);
+    scene->setDefaultCameraTargetFovy(90.0f);
+    scene->updateDefaultCameraFovy(std::numeric_limits<float>::infinity());
+    scene->updateDefaultCameraFovy(-1.0f);
+    EXPECT_FLOAT_EQ(camera->getFOVy().valueRadians(), 0.8f);
+    EXPECT_NE(camera->getFarClipDistance(), -1.0f);
 }
 
 TEST_F(SceneViewTest, FieldOfViewEasesTowardsItsTarget) {

@@ -125,6 +125,9 @@ public:
     /// character; with `sameSkip` a motion already playing is left alone. True, doing nothing, without avatar or
     /// skins; false without descriptor or motion.
     virtual bool setMotion(unsigned int motionId, bool loop, bool unused1, bool unused2, bool sameSkip);
+    // A host call given a number outside its meaning (a place beyond the world, an angle beyond a hundred turns, a
+    // scale of vanishing or huge magnitude, a time that is not a duration, anything not finite) does nothing.
+
     /// Walks towards `target` (its height is ignored) at the move speed.
     virtual void moveTo(const Ogre::Vector3& target, bool unused);
     /// One walking step; returns whether the character has arrived.
@@ -193,7 +196,8 @@ public:
     /// Null only for a character made without avatar.
     Ogre::SceneNode* getMoveControlNode() { return m_moveNode.get(); }
     float getMoveSpeed() const { return m_moveSpeed; }
-    void setMoveSpeed(float speed) { m_moveSpeed = speed; }
+    /// World units a second; 0 stands still.
+    void setMoveSpeed(float speed);
     bool isArrived() const { return m_arrived; }
     void setArrived(bool arrived) { m_arrived = arrived; }
     const Ogre::Vector3& getTargetPosition() const { return m_targetPosition; }
@@ -212,15 +216,15 @@ public:
     /// Nothing when the two points are no more than 0.01 apart.
     void startLinearSlip(float duration, const Ogre::Vector3& from, const Ogre::Vector3& to);
     /// A thrown arc from `from` to `to` at a horizontal `speed` slowing from 1.8 to 0.2 times it, with `gravity`;
-    /// played against the avatar's animation time. Nothing for a vertical throw or a speed that is not above 0 or
-    /// so small that the throw would never end.
+    /// played against the avatar's animation time. Nothing for a vertical throw, or a speed that is not above 0, so
+    /// small that the throw would never end or faster than the whole world in ten seconds.
     void startParabolaSlip(float speed, const Ogre::Vector3& from, const Ogre::Vector3& to, float gravity);
     /// Slides from here to the slip target over `duration`; needs at least two points, which are not kept.
     void startSlip(float duration, const std::vector<Ogre::Vector3>& points);
     void updateSlipAnimateState(float dt);
     /// The slip path's position at animation time `t`; zero outside the path.
     Ogre::Vector3 _getSlipPosByCurrTime(float t) const;
-    void setSlipTargetPos(Ogre::Vector3 position) { m_slipTarget = position; }
+    void setSlipTargetPos(Ogre::Vector3 position);
     Ogre::Vector3 getSlipTargetPos() const { return m_slipTarget; }
     const SlipPath& getSlipPath() const { return m_slipPath; }
     float getSlipLeftTime() const { return m_slipTimeLeft; }

@@ -328,18 +328,20 @@ public:
     /// Draws the decals for the camera: shadows, then planes, then fans, each kind in name order.
     void Render_Decals(Ogre::Camera& camera);
 
-    /// Field of view of the default camera, in degrees (45 until set).
-    void setDefaultCameraFovy(float degrees) { m_defaultCameraFovy = degrees; }
+    /// Field of view of the default camera, in degrees (45 until set). An angle outside (0, 180) changes nothing.
+    void setDefaultCameraFovy(float degrees);
     float getDefaultCameraFovy() const { return m_defaultCameraFovy; }
-    /// The field of view updateDefaultCameraFovy eases towards, in degrees.
-    void setDefaultCameraTargetFovy(float degrees) { m_targetCameraFovy = degrees; }
+    /// The field of view updateDefaultCameraFovy eases towards, in degrees; outside (0, 180) nothing changes.
+    void setDefaultCameraTargetFovy(float degrees);
     float getDefaultCameraTargetFovy() const { return m_targetCameraFovy; }
     /// The target becomes the default field of view, and the default camera takes it at once.
     void resetDefaultCameraFovy();
-    /// Eases the default camera's field of view towards the target, 15 times the time step's share a call.
+    /// Eases the default camera's field of view towards the target, 15 times the time step's share a call. A time
+    /// step that is not a duration (negative, not finite, above a day) does nothing.
     void updateDefaultCameraFovy(float timeStep);
     /// The camera's far clip distance, the end of the local environment's original fog (its current and target fog
-    /// colours become that fog's colour again) and the end of the terrain's fog become the distance.
+    /// colours become that fog's colour again) and the end of the terrain's fog become the distance. A distance that
+    /// is not a length within the world does nothing.
     void setViewDistance(float distance, Ogre::Camera* camera);
     /// The share of the view that the object's bounding sphere covers, roughly; kScreenRatioAtCamera when the
     /// object sits at the camera. The object must be attached to a node.

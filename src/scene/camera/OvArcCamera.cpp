@@ -1,5 +1,7 @@
 #include "OrvelEngine/scene/camera/OvArcCamera.h"
 
+#include "data/ValueBounds.h"
+
 #include <OgreCamera.h>
 #include <OgreMath.h>
 
@@ -11,6 +13,15 @@ namespace {
 
 float degrees(float value) {
     return value * Ogre::Math::fDeg2Rad;
+}
+
+bool isAngle(float radians) {
+    return data::isWithinRadians(data::Meaning::Angle, radians);
+}
+
+/// A distance either way: the setters clamp a negative one into their range.
+bool isDistance(float distance) {
+    return data::isWithin(data::Meaning::Position, distance);
 }
 
 /// Moves `current` a share of the way to `target` when they differ by more than the threshold.
@@ -28,35 +39,47 @@ OvArcCamera::OvArcCamera(Ogre::Camera* camera)
       m_closePitchMax(degrees(85.0f)) {}
 
 void OvArcCamera::setYaw(float yaw, bool immediate) {
+    if (!isAngle(yaw))
+        return;
     m_targetYaw = yaw;
     if (immediate)
         m_yaw = yaw;
 }
 
 void OvArcCamera::setPitch(float pitch, bool immediate) {
+    if (!isAngle(pitch))
+        return;
     m_targetPitch = clampPitch(pitch, m_pitchOffset > 0.0f ? closeness() : 0.0f);
     if (immediate)
         m_pitch = m_targetPitch;
 }
 
 void OvArcCamera::setDistance(float distance, bool immediate) {
+    if (!isDistance(distance))
+        return;
     m_targetDistance = std::clamp(distance, m_minDistance, std::max(m_minDistance, m_maxDistance));
     if (immediate)
         m_distance = m_targetDistance;
 }
 
 void OvArcCamera::forceSetDistance(float distance, bool immediate) {
+    if (!isDistance(distance))
+        return;
     m_targetDistance = std::clamp(distance, 0.0f, std::max(0.0f, m_maxDistance));
     if (immediate)
         m_distance = m_targetDistance;
 }
 
 void OvArcCamera::setPitchRange(float nearPitch, float farPitch) {
+    if (!isAngle(nearPitch) || !isAngle(farPitch))
+        return;
     m_nearPitch = nearPitch;
     m_farPitch = farPitch;
 }
 
 void OvArcCamera::setDistanceRange(float minDistance, float maxDistance) {
+    if (!isDistance(minDistance) || !isDistance(maxDistance))
+        return;
     m_minDistance = minDistance;
     m_maxDistance = maxDistance;
 }
@@ -67,19 +90,43 @@ void OvArcCamera::getDistanceRange(float& minDistance, float& maxDistance) const
 }
 
 void OvArcCamera::setYawSpeed(float speed) {
+    // Any number clamps; only what is not one cannot.
+    if (std::isnan(speed))
+        return;
     m_yawSpeed = std::clamp(speed, 0.1f, 1.0f);
 }
 
 void OvArcCamera::setPitchSpeed(float speed) {
+    if (std::isnan(speed))
+        return;
     m_pitchSpeed = std::clamp(speed, 0.1f, 1.0f);
 }
 
 void OvArcCamera::setDistanceSpeed(float zoomInSpeed, float zoomOutSpeed) {
+    if (std::isnan(zoomInSpeed) || std::isnan(zoomOutSpeed))
+        return;
     m_zoomInSpeed = std::clamp(zoomInSpeed, 0.1f, 1.0f);
     m_zoomOutSpeed = std::clamp(zoomOutSpeed, 0.05f, 1.0f);
 }
 
+void OvArcCamera::setLookAtSpeed(const Ogre::Vector3& speed) {
+    if (data::isWithin(data::Meaning::Share, speed))
+        m_lookAtSpeed = speed;
+}
+
+void OvArcCamera::setPitchOffset(float offset) {
+    if (isAngle(offset))
+        m_pitchOffset = offset;
+}
+
+void OvArcCamera::setUpOffset(float offset) {
+    if (isDistance(offset))
+        m_upOffset = offset;
+}
+
 void OvArcCamera::setLocked(bool locked, float pitch, float yaw, float distance) {
+    if (!isAngle(pitch) || !isAngle(yaw) || !isDistance(distance))
+        return;
     m_locked = locked;
     m_lockedPitch = pitch;
     m_lockedYaw = yaw;
@@ -87,6 +134,8 @@ void OvArcCamera::setLocked(bool locked, float pitch, float yaw, float distance)
 }
 
 void OvArcCamera::setLookAt(const Ogre::Vector3& point, bool immediate) {
+    if (!data::isWithin(data::Meaning::Position, point))
+        return;
     m_targetLookAt = point;
     if (immediate || m_lookAt == Ogre::Vector3::ZERO)
         m_lookAt = point;

@@ -1,5 +1,6 @@
 #include "OrvelEngine/scene/camera/OvCameraShockManager.h"
 
+#include "data/ValueBounds.h"
 #include "data/XmlDocument.h"
 
 #include <rk/render/CCameraShakeMgr.h>
@@ -34,10 +35,11 @@ bool OvCameraShockManager::loadXMLFile(const String& fileName) {
     for (const data::XmlElement shock : root.childrenFrom("Shock")) {
         OvCameraShockTemplate entry;
         shock.read("Id", entry.id);
-        shock.read("Time", entry.time);
-        shock.read("Amplitude", entry.amplitude);
-        shock.read("Attenuation", entry.attenuation);
-        shock.read("Frequency", entry.frequency);
+        shock.read("Time", entry.time, data::Meaning::Duration);
+        // A shake's amplitude is an offset either way.
+        shock.read("Amplitude", entry.amplitude, data::Meaning::Position);
+        shock.read("Attenuation", entry.attenuation, data::Meaning::Falloff);
+        shock.read("Frequency", entry.frequency, data::Meaning::Rate);
         shock.read("Name", entry.name);
         m_templates.try_emplace(entry.id, entry);
     }
@@ -52,7 +54,7 @@ OvCameraShockTemplate* OvCameraShockManager::getTemplate(unsigned int id) {
 unsigned int OvCameraShockManager::createShockInstance(unsigned int id, const Ogre::Vector3& position) {
     const OvCameraShockTemplate* shock = getTemplate(id);
     CCameraShakeMgr* shake = CCameraShakeMgr::Instance();
-    if (!shock || !shake)
+    if (!shock || !shake || !data::isWithin(data::Meaning::Position, position))
         return 0;
     shake->SetLifeTime(shock->time);
     shake->SetAmplitude(Ogre::Vector3(0.0f, shock->amplitude, 0.0f));

@@ -1,5 +1,7 @@
 #include "OrvelEngine/scene/camera/OvFlyCamera.h"
 
+#include "data/ValueBounds.h"
+
 #include <OgreCamera.h>
 
 #include <algorithm>
@@ -11,8 +13,10 @@ OvFlyCamera::OvFlyCamera(Ogre::Camera* camera, OvScene* scene)
 }
 
 void OvFlyCamera::move(float x, float y, float z, bool /*unused*/) {
-    if (m_camera)
-        m_camera->setPosition(m_camera->getPosition() + m_camera->getOrientation() * Ogre::Vector3(x, y, z));
+    const Ogre::Vector3 step(x, y, z);
+    if (!m_camera || !data::isWithin(data::Meaning::Position, step))
+        return;
+    setPosition(m_camera->getPosition() + m_camera->getOrientation() * step);
 }
 
 void OvFlyCamera::moveForward(float distance, bool unused) {
@@ -29,6 +33,26 @@ void OvFlyCamera::moveLeft(float distance, bool unused) {
 
 void OvFlyCamera::moveRight(float distance, bool unused) {
     move(distance, 0.0f, 0.0f, unused);
+}
+
+void OvFlyCamera::turnLeft(float angle) {
+    if (data::isWithinRadians(data::Meaning::Angle, angle))
+        m_yawDelta = angle;
+}
+
+void OvFlyCamera::turnRight(float angle) {
+    if (data::isWithinRadians(data::Meaning::Angle, angle))
+        m_yawDelta = -angle;
+}
+
+void OvFlyCamera::turnUp(float angle) {
+    if (data::isWithinRadians(data::Meaning::Angle, angle))
+        m_pitchDelta = angle;
+}
+
+void OvFlyCamera::turnDown(float angle) {
+    if (data::isWithinRadians(data::Meaning::Angle, angle))
+        m_pitchDelta = -angle;
 }
 
 void OvFlyCamera::update() {
@@ -52,7 +76,7 @@ void OvFlyCamera::reset() {
 }
 
 void OvFlyCamera::setPosition(const Ogre::Vector3& position) {
-    if (m_camera)
+    if (m_camera && data::isWithin(data::Meaning::Position, position))
         m_camera->setPosition(position);
 }
 

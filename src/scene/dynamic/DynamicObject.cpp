@@ -4,6 +4,8 @@
 #include "OrvelEngine/scene/dynamic/DynamicObjectManager.h"
 #include "OrvelEngine/scene/group/OvGroup.h"
 #include "OrvelEngine/scene/object/OvSceneEffectExObj.h"
+#include "effect/EffectPlacement.h"
+#include "scene/NodePlacement.h"
 
 #include <rk/audio/OvAudioDevice.h>
 #include <rk/render/COutlineMgr.h>
@@ -70,8 +72,8 @@ void startStateEffect(OvGroup& group, const StateLook& look) {
         return;
     if (effect->GetEffectObj() && effect->GetEffectObj()->GetEffectNode()) {
         OrvelEffect::IEffectNode* node = effect->GetEffectObj()->GetEffectNode();
-        node->SetScale(Ogre::Vector3(look.effectScale));
-        node->SetPosition(look.effectPosition);
+        effect::scaleEffect(*node, Ogre::Vector3(look.effectScale));
+        effect::placeEffect(*node, look.effectPosition);
     }
     group.addEffectEx(effect);
 }
@@ -92,8 +94,8 @@ void startEventEffect(OvGroup& group, const StateChangeEvent& event) {
     const OvCharacterEffect* live = made ? effects->GetCharacterEffect(made->GetId()) : nullptr;
     if (OrvelEffect::IEffect* effect = live ? live->GetEffectObject() : nullptr) {
         OrvelEffect::IEffectNode* node = effect->GetEffectNode();
-        node->SetScale(bind->_getDerivedScale());
-        node->SetOrientation(bind->_getDerivedOrientation());
+        effect::scaleEffect(*node, bind->_getDerivedScale());
+        effect::turnEffect(*node, bind->_getDerivedOrientation());
     }
 }
 
@@ -177,7 +179,10 @@ void DynamicObject::setHighlight(bool on, bool force) {
 }
 
 Ogre::AxisAlignedBox DynamicObject::getAABB() const {
-    Ogre::AxisAlignedBox box(boxMin, boxMax);
+    // The template's corners may come either way round; corners that are no positions give no box.
+    Ogre::AxisAlignedBox box;
+    if (!scene::boxBetween(boxMin, boxMax, box))
+        return box;
     if (group && group->getSceneNode())
         box.transform(group->getSceneNode()->_getFullTransform());
     return box;

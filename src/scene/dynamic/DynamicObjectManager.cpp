@@ -2,12 +2,13 @@
 
 #include "OrvelEngine/scene/OvScene.h"
 #include "OrvelEngine/scene/group/OvGroup.h"
+#include "data/ValueBounds.h"
+#include "scene/NodePlacement.h"
 
 #include <rk/render/CCameraMgr.h>
 #include <rk/render/COutlineMgr.h>
 #include <rk/render/RkAvatar.h>
 
-#include <OgreMatrix3.h>
 #include <OgreSceneNode.h>
 
 #include <limits>
@@ -50,7 +51,8 @@ void DynamicObjectManager::_dropGroup(OvGroup*& group) {
 bool DynamicObjectManager::createDynamicObject(unsigned int id, int templateId, const Ogre::Vector3& position,
                                                float yaw) {
     const DynamicObjectDesc* desc = getDynamicObjectDesc(templateId);
-    if (!m_scene || m_objects.count(id) != 0 || !desc)
+    if (!m_scene || m_objects.count(id) != 0 || !desc || !data::isWithin(data::Meaning::Position, position) ||
+        !data::isWithinRadians(data::Meaning::Angle, yaw))
         return false;
     DynamicObject object;
     object.id = id;
@@ -83,10 +85,9 @@ bool DynamicObjectManager::createDynamicObject(unsigned int id, int templateId, 
 
     object.group = _makeGroup(m_scene, groupName(id), desc->Group);
     if (object.group && object.group->getSceneNode()) {
-        Ogre::Matrix3 turn;
-        turn.FromEulerAnglesYXZ(Ogre::Radian(yaw), Ogre::Radian(0.0f), Ogre::Radian(0.0f));
-        object.group->getSceneNode()->setOrientation(Ogre::Quaternion(turn));
-        object.group->getSceneNode()->setPosition(position);
+        bool turned = false;
+        scene::turnNode(*object.group->getSceneNode(), scene::eulerTurn(yaw, 0.0f, 0.0f, turned));
+        scene::placeNode(*object.group->getSceneNode(), position);
         object.group->updateWorldBoundingBox();
     }
     DynamicObject& stored = m_objects.emplace(id, std::move(object)).first->second;
@@ -170,6 +171,8 @@ DynamicObject* DynamicObjectManager::pickGameObject(const int& x, const int& y, 
         if (!all && !(object.canPicked && object.canInteract))
             continue;
         const Ogre::AxisAlignedBox box = object.getAABB();
+        if (box.isNull())
+            continue;
         float distance = 0.0f;
         if (cameras->TestRayIntersectGameObj(static_cast<float>(x), static_cast<float>(y), box.getMinimum(),
                                              box.getMaximum(), distance) &&
@@ -182,6 +185,8 @@ DynamicObject* DynamicObjectManager::pickGameObject(const int& x, const int& y, 
 }
 
 DynamicObject* DynamicObjectManager::pickGameObject(const Ogre::Vector3& position, float distance) {
+    if (!data::isWithin(data::Meaning::Position, position) || !data::isWithin(data::Meaning::Length, distance))
+        return nullptr;
     for (auto& [id, object] : m_objects) {
         if (!object.canPicked || !object.canInteract || !object.group || !object.group->getSceneNode())
             continue;

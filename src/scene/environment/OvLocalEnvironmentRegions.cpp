@@ -27,8 +27,14 @@ constexpr std::size_t kShortLightTokens = 6;
 constexpr std::size_t kFullLightTokens = 18;
 constexpr std::size_t kSoundTokens = 3;
 
-float realOf(const String& token) {
-    return data::parseLeadingFloat(token).value_or(0.0f);
+/// A height or fog value of a region; one beyond the world counts as a token that does not read.
+float realOf(const String& token, const OvLogicObj& object) {
+    const float value = data::parseLeadingFloat(token).value_or(0.0f);
+    if (data::isWithin(data::Meaning::Position, value))
+        return value;
+    data::logOutOfBounds(object.getName(), 0, object.getLogicTypeName(), "parameter", token,
+                         data::describe(data::Meaning::Position));
+    return 0.0f;
 }
 
 int integerOf(const String& token) {
@@ -130,8 +136,8 @@ void OvLocalEnvironment::importRegion(const OvLogicObj& object) {
         if (tokens.size() == kLayerFogTokens) {
             auto region = regionOf<LocalLayerFogStruct>(object);
             region.colour = colourOf(tokens, 0);
-            region.value1 = realOf(tokens[3]);
-            region.value2 = realOf(tokens[4]);
+            region.value1 = realOf(tokens[3], object);
+            region.value2 = realOf(tokens[4], object);
             m_layerFogRegions.push_back(region);
         }
         break;
@@ -140,7 +146,7 @@ void OvLocalEnvironment::importRegion(const OvLogicObj& object) {
             auto region = regionOf<LocalGlobalFogStruct>(object);
             region.colour = colourOf(tokens, 0);
             for (std::size_t i = 0; i < region.values.size(); ++i)
-                region.values[i] = realOf(tokens[3 + i]);
+                region.values[i] = realOf(tokens[3 + i], object);
             m_globalFogRegions.push_back(region);
         }
         break;
@@ -177,7 +183,7 @@ void OvLocalEnvironment::importRegion(const OvLogicObj& object) {
     case RegionKind::Ocean:
         if (tokens.size() == 1) {
             auto region = regionOf<LocalOceanStruct>(object);
-            region.waterLevel = realOf(tokens[0]);
+            region.waterLevel = realOf(tokens[0], object);
             m_oceanRegions.push_back(region);
         }
         break;

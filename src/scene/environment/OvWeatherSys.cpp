@@ -3,6 +3,7 @@
 #include "OrvelEngine/scene/OvScene.h"
 #include "data/ResourceLookup.h"
 #include "data/XmlDocument.h"
+#include "scene/NodePlacement.h"
 
 #include <rk/os/Text.h>
 #include <rk/render/CSceneRain.h>
@@ -123,10 +124,11 @@ std::list<String> OvWeatherSys::getActivedWeatherTypeList() const {
 
 void OvWeatherSys::update(float /*seconds*/, const Ogre::Vector3& firstNodePosition,
                           const Ogre::Vector3& secondNodePosition) {
+    // A place outside the world leaves that node where it was.
     if (m_firstNode)
-        m_firstNode->setPosition(firstNodePosition);
+        scene::placeNode(*m_firstNode, firstNodePosition);
     if (m_secondNode) {
-        m_secondNode->setPosition(secondNodePosition);
+        scene::placeNode(*m_secondNode, secondNodePosition);
         m_secondNode->setScale(kSecondNodeScale);
     }
     CSceneRain* rain = CSceneRain::Instance();

@@ -1,5 +1,7 @@
 #include "OrvelEngine/scene/group/OvBinarySerializer.h"
 
+#include "scene/NodePlacement.h"
+
 #include <OgreColourValue.h>
 #include <OgreDataStream.h>
 #include <OgreQuaternion.h>
@@ -43,11 +45,9 @@ bool OvBinarySerializer::readTransform(Ogre::DataStreamPtr& stream, Ogre::SceneN
     Ogre::Vector3 scale;
     if (!readVector(stream, position) || !readQuaternion(stream, orientation) || !readVector(stream, scale))
         return false;
-    if (node) {
-        node->setPosition(position);
-        node->setOrientation(orientation);
-        node->setScale(scale);
-    }
+    // Each part outside its meaning leaves the node's own.
+    if (node)
+        scene::transformNode(*node, position, orientation, scale);
     return true;
 }
 

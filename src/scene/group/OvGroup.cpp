@@ -4,6 +4,7 @@
 #include "OrvelEngine/scene/group/OvGroupResource.h"
 #include "OrvelEngine/scene/object/OvSceneEffectExObj.h"
 #include "OrvelEngine/shell/OvUtil.h"
+#include "data/ValueBounds.h"
 
 #include <rk/effects/OrvelEffect.h>
 #include <rk/render/CMeshMgr.h>
@@ -55,7 +56,7 @@ void OvGroup::takeDownNode(Ogre::SceneNode* node) {
 }
 
 void OvGroup::advanceAnimationTime(float timeStep, bool visible) {
-    if (m_model && visible)
+    if (m_model && visible && data::isWithin(data::Meaning::Duration, timeStep))
         m_model->advanceAnimationTime(m_playSpeed * timeStep, visible);
 }
 
@@ -170,8 +171,13 @@ void OvGroup::setVisible(bool visible) {
         node->setVisible(visible, /*cascade=*/true);
 }
 
+void OvGroup::SetPlaySpeed(float speed) {
+    if (data::isWithin(data::Meaning::Factor, speed))
+        m_playSpeed = speed;
+}
+
 void OvGroup::setDiffuseAlpha(float alpha) {
-    if (m_model)
+    if (m_model && data::isWithin(data::Meaning::Share, alpha))
         m_model->setAlpha(alpha);
 }
 
@@ -181,7 +187,7 @@ void OvGroup::startToFadeIn() {
 }
 
 void OvGroup::updateFadeIn(float timeStep) {
-    if (m_fadeInLevel >= 1.0f)
+    if (m_fadeInLevel >= 1.0f || !data::isWithin(data::Meaning::Duration, timeStep))
         return;
     setDiffuseAlpha(m_fadeInLevel);
     m_fadeInLevel += kFadeInRate * timeStep;
@@ -192,6 +198,10 @@ void OvGroup::updateFadeIn(float timeStep) {
 }
 
 void OvGroup::setFadeSpeed(float speed, float duration, float startAlpha) {
+    // The speed is alpha a second, either way.
+    if (!data::isWithin(data::Meaning::Factor, speed) || !data::isWithin(data::Meaning::Duration, duration) ||
+        !data::isWithin(data::Meaning::Share, startAlpha))
+        return;
     if (Ogre::Math::RealEqual(speed, m_fadeSpeed, std::numeric_limits<float>::epsilon()))
         return;
     m_fadeSpeed = speed;
@@ -200,7 +210,7 @@ void OvGroup::setFadeSpeed(float speed, float duration, float startAlpha) {
 }
 
 void OvGroup::updateFadeState(float timeStep) {
-    if (m_fadeTimeLeft <= 0.0f)
+    if (m_fadeTimeLeft <= 0.0f || !data::isWithin(data::Meaning::Duration, timeStep))
         return;
     const float step = std::min(timeStep, m_fadeTimeLeft);
     m_fadeAlpha = Ogre::Math::saturate(m_fadeAlpha + m_fadeSpeed * step);

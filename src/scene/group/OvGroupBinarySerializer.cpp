@@ -5,10 +5,11 @@
 #include "OrvelEngine/scene/group/OvSceneNodeResource.h"
 #include "data/DataLog.h"
 #include "data/ResourceLookup.h"
+#include "data/ValueBounds.h"
 
 #include <OgreDataStream.h>
+#include <OgreStringConverter.h>
 
-#include <cmath>
 #include <fstream>
 
 namespace OrvelEngine {
@@ -18,43 +19,46 @@ constexpr const char* kVersionText = "OgreGroup";
 /// Deeper node trees are refused, so that a damaged file cannot exhaust the stack.
 constexpr int kMaxNodeDepth = 64;
 
-/// Beyond this a coordinate or scale is damage: the bounds made of it would overflow to infinity.
-constexpr float kMaxTransformValue = 1e9f;
-/// A turn shorter than this is no rotation: Ogre's normalising would blow it up to infinity.
-constexpr float kMinRotationNorm = 1e-6f;
+// Ogre stops the program on a bounding box that is not finite, so a number of a record outside its meaning takes
+// its default, with one line that names the file, the record and the field.
 
-bool sane(float value) {
-    return std::isfinite(value) && std::fabs(value) <= kMaxTransformValue;
+String nameOf(const Ogre::DataStreamPtr& stream) {
+    return stream ? stream->getName() : String();
 }
 
-bool sane(const Ogre::Vector3& value) {
-    return sane(value.x) && sane(value.y) && sane(value.z);
+void logOutside(const Ogre::DataStreamPtr& stream, const char* record, const char* field, const String& text,
+                const char* meaningText) {
+    data::logOutOfBounds(nameOf(stream), 0, record, field, text, meaningText);
 }
 
-// Ogre stops the program on a bounding box that is not finite, so a record whose place or size is not a number is
-// read with the default place and size.
-
-/// A node whose place, turn (or no rotation at all) or scale is not a number stands at its parent's place, unturned
-/// and unscaled.
-void keepTransformFinite(OvSceneNodeResource& node) {
-    const Ogre::Quaternion& q = node.orientation;
-    if (sane(node.position) && sane(node.scale) && sane(q.w) && sane(q.x) && sane(q.y) && sane(q.z) && q.Norm() > 0.0f)
+template <class T>
+void keepWithin(const Ogre::DataStreamPtr& stream, const char* record, const char* field, data::Meaning meaning,
+                T& value, const T& fallback) {
+    if (data::isWithin(meaning, value))
         return;
-    data::logDataProblem(node.name, "a group node's place, turn or scale is not a number; the node stands unmoved");
-    node.position = Ogre::Vector3::ZERO;
-    node.scale = Ogre::Vector3::UNIT_SCALE;
+    logOutside(stream, record, field, Ogre::StringConverter::toString(value), data::describe(meaning));
+    value = fallback;
+}
+
+/// A node whose place, turn or scale is outside its meaning stands at its parent's place, unturned or unscaled.
+void keepTransformWithin(const Ogre::DataStreamPtr& stream, OvSceneNodeResource& node) {
+    keepWithin(stream, "node", "position", data::Meaning::Position, node.position, Ogre::Vector3::ZERO);
+    keepWithin(stream, "node", "scale", data::Meaning::Scale, node.scale, Ogre::Vector3::UNIT_SCALE);
+    if (data::isRotation(node.orientation)) {
+        node.orientation.normalise();
+        return;
+    }
+    logOutside(stream, "node", "orientation", Ogre::StringConverter::toString(node.orientation),
+               "a rotation of some length");
     node.orientation = Ogre::Quaternion::IDENTITY;
 }
 
-/// A billboard whose offset or size is not a number has none.
-void keepBoardFinite(OvBoardResource& board) {
-    if (sane(board.offset) && sane(board.width) && sane(board.height))
-        return;
-    data::logDataProblem(board.materialName, "a billboard's offset or size is not a number; it takes the defaults");
+/// A billboard whose offset or size is outside its meaning takes the default of that field.
+void keepBoardWithin(const Ogre::DataStreamPtr& stream, OvBoardResource& board) {
     const OvBoardResource defaults;
-    board.offset = defaults.offset;
-    board.width = defaults.width;
-    board.height = defaults.height;
+    keepWithin(stream, "billboard", "offset", data::Meaning::Position, board.offset, defaults.offset);
+    keepWithin(stream, "billboard", "width", data::Meaning::Length, board.width, defaults.width);
+    keepWithin(stream, "billboard", "height", data::Meaning::Length, board.height, defaults.height);
 }
 
 template <class Items>
@@ -76,7 +80,7 @@ bool OvGroupBinarySerializer::readSceneNode(OvSceneNodeResource* node, Ogre::Dat
     // A node cut short inside its place stays in the tree: its place is made sound whether it was read whole or not.
     const bool placed = readVector(stream, node->position) && readQuaternion(stream, node->orientation) &&
                         readVector(stream, node->scale);
-    keepTransformFinite(*node);
+    keepTransformWithin(stream, *node);
     if (!placed || !readUInt16(stream, objectCount))
         return false;
     for (std::uint16_t i = 0; i < objectCount; ++i) {
@@ -108,7 +112,13 @@ bool OvGroupBinarySerializer::readSceneNode(OvSceneNodeResource* node, Ogre::Dat
 
 bool OvGroupBinarySerializer::readLightResource(Ogre::DataStreamPtr& stream, OvLightResource& light) {
     std::uint16_t lightType = 0;
-    return readUInt16(stream, lightType) && readColour(stream, light.diffuseColour) && readFloat(stream, light.range);
+    float range = light.range;
+    if (!readUInt16(stream, lightType) || !readColour(stream, light.diffuseColour) || !readFloat(stream, range))
+        return false;
+    // A range outside its meaning leaves the light's own.
+    keepWithin(stream, "light", "range", data::Meaning::Length, range, light.range);
+    light.range = range;
+    return true;
 }
 
 bool OvGroupBinarySerializer::readBoardResource(Ogre::DataStreamPtr& stream, OvBoardResource& board) {
@@ -117,7 +127,7 @@ bool OvGroupBinarySerializer::readBoardResource(Ogre::DataStreamPtr& stream, OvB
         !readUInt16(stream, board.kind) || !readUInt32(stream, nameLength) ||
         !readSizedText(stream, nameLength, OvBoardResource::kMaxMaterialName, board.materialName))
         return false;
-    keepBoardFinite(board);
+    keepBoardWithin(stream, board);
     return true;
 }
 
@@ -223,22 +233,15 @@ bool OvGroupBinarySerializer::importGroupResource(Ogre::DataStreamPtr& stream, O
         !readText(stream, resource.note) || !readNodeTree(stream, resource.rootNode, 0) ||
         !readUInt16(stream, effectCount))
         return false;
-    if (!sane(resource.playSpeed)) {
-        data::logDataProblem(resource.name, "the group's play speed is not a number; it plays at 1");
-        resource.playSpeed = 1.0f;
-    }
+    keepWithin(stream, "group", "play speed", data::Meaning::Factor, resource.playSpeed, 1.0f);
     for (std::uint16_t i = 0; i < effectCount; ++i) {
         OvEffectResource effect;
         if (!readText(stream, effect.fileName) || !readText(stream, effect.nodeName) ||
             !readText(stream, effect.boneName) || !readBool(stream, effect.flag) || !readFloat(stream, effect.scale) ||
             !readFloat(stream, effect.depthBias))
             return false;
-        if (!sane(effect.scale) || !sane(effect.depthBias)) {
-            data::logDataProblem(effect.fileName,
-                                 "a group effect's scale or depth bias is not a number; it takes 1 and 0");
-            effect.scale = 1.0f;
-            effect.depthBias = 0.0f;
-        }
+        keepWithin(stream, "effect", "scale", data::Meaning::Scale, effect.scale, 1.0f);
+        keepWithin(stream, "effect", "depth bias", data::Meaning::Factor, effect.depthBias, 0.0f);
         resource.effects.push_back(std::move(effect));
     }
     return true;

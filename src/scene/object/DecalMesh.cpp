@@ -58,6 +58,10 @@ float decalGroundHeight(OvScene* scene, float x, float z) {
     return scene ? scene->getTerrainHeight(x, z, /*exact=*/false) : 0.0f;
 }
 
+bool isDecalPlace(float x, float z, float heightOffset) {
+    return data::isWithin(data::Meaning::Position, Ogre::Vector3(x, z, heightOffset));
+}
+
 Ogre::Radian decalHeading(const Ogre::Vector3& direction) {
     // Math::ACos clamps its argument, so a direction a little longer than 1 still has a heading.
     const Ogre::Radian heading = Ogre::Math::ACos(direction.z);

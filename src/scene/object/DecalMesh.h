@@ -4,6 +4,7 @@
 #include <rk/render/CManualObject.h>
 
 #include "OrvelEngine/OvPrerequisites.h"
+#include "data/ValueBounds.h"
 
 #include <OgreMatrix4.h>
 
@@ -50,6 +51,10 @@ float decalGroundHeight(OvScene* scene, float x, float z);
 /// The heading of a direction along the ground in radians from +z toward +x, 0 to 2π. Safe for directions not
 /// quite of unit length.
 Ogre::Radian decalHeading(const Ogre::Vector3& direction);
+
+/// Whether a decal may be laid at (x, z) with that height above the ground: all three positions within the world.
+/// Placing calls given anything else do nothing.
+bool isDecalPlace(float x, float z, float heightOffset);
 
 /// The move below which a plane or fan keeps its mesh, in world units along x and along z.
 constexpr float kDecalMoveThreshold = 0.01f;

@@ -18,6 +18,8 @@ CManualObject* OvDecalFan::getManualObject() {
 }
 
 bool OvDecalFan::Create(float radius, float angle, SMaterial& material) {
+    if (!data::isWithin(data::Meaning::Length, radius) || !data::isWithin(data::Meaning::Angle, angle))
+        return false;
     m_manual = makeDecalMesh("", material, getSceneNode());
     m_radius = radius;
     m_angle = angle;
@@ -27,16 +29,22 @@ bool OvDecalFan::Create(float radius, float angle, SMaterial& material) {
 }
 
 void OvDecalFan::SetDir(const Ogre::Vector3& direction) {
+    if (!data::isWithin(data::Meaning::Position, direction))
+        return;
     m_direction = direction;
     m_dirty = true;
 }
 
 void OvDecalFan::SetRadius(float radius) {
+    if (!data::isWithin(data::Meaning::Length, radius))
+        return;
     m_radius = radius;
     m_dirty = true;
 }
 
 void OvDecalFan::SetAngle(float angle) {
+    if (!data::isWithin(data::Meaning::Angle, angle))
+        return;
     m_angle = angle;
     countSegments();
     m_dirty = true;
@@ -51,6 +59,8 @@ void OvDecalFan::SetMaterial(SMaterial& material) {
 }
 
 void OvDecalFan::SetPos(float x, float z, float heightOffset) {
+    if (!isDecalPlace(x, z, heightOffset))
+        return;
     if (!startDecalMove(m_manual.get(), m_dirty, m_lastX, m_lastZ, x, z))
         return;
     m_gridSize = decalGridSize(getScene());
@@ -74,7 +84,9 @@ void OvDecalFan::countSegments() {
 
 void OvDecalFan::buildMesh(float x, float z, float heightOffset) {
     const float ringsExact = m_radius / m_gridSize;
-    const int rings = std::isfinite(ringsExact) && ringsExact >= 1.0f ? static_cast<int>(ringsExact) : 0;
+    const int rings = !std::isfinite(ringsExact) || ringsExact < 1.0f          ? 0
+                      : ringsExact < static_cast<float>(data::kMaxCellsAcross) ? static_cast<int>(ringsExact)
+                                                                               : data::kMaxCellsAcross;
     const float halfOpening = m_angle * Ogre::Math::PI / 360.0f;
     const float heading = decalHeading(m_direction).valueRadians();
     const float first = heading - halfOpening;

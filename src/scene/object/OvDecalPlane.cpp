@@ -17,10 +17,12 @@ float roundUpToStep(float value) {
     return std::ceil(value / kSizeStep) * kSizeStep;
 }
 
-/// Whole cells covering `extent`, the nearest count and at least one.
+/// Whole cells covering `extent`, the nearest count, at least one and at most the most a mesh has across.
 int cellsFor(float extent, float gridSize) {
     const float cells = extent / gridSize + 0.5f;
-    return std::isfinite(cells) && cells >= 1.0f ? static_cast<int>(cells) : 1;
+    if (!std::isfinite(cells) || cells < 1.0f)
+        return 1;
+    return cells < static_cast<float>(data::kMaxCellsAcross) ? static_cast<int>(cells) : data::kMaxCellsAcross;
 }
 
 } // namespace
@@ -34,6 +36,8 @@ CManualObject* OvDecalPlane::getManualObject() {
 }
 
 bool OvDecalPlane::Create(float width, float height, SMaterial& material) {
+    if (!data::isWithin(data::Meaning::Length, width) || !data::isWithin(data::Meaning::Length, height))
+        return false;
     m_manual = makeDecalMesh("", material, getSceneNode());
     m_gridSize = decalGridSize(getScene());
     SetSize(width, height);
@@ -43,12 +47,16 @@ bool OvDecalPlane::Create(float width, float height, SMaterial& material) {
 }
 
 void OvDecalPlane::SetDir(const Ogre::Vector3& direction) {
+    if (!data::isWithin(data::Meaning::Position, direction))
+        return;
     m_direction = direction;
     m_hasDirection = direction != Ogre::Vector3::ZERO;
     m_dirty = true;
 }
 
 void OvDecalPlane::SetSize(float width, float height) {
+    if (!data::isWithin(data::Meaning::Length, width) || !data::isWithin(data::Meaning::Length, height))
+        return;
     width = roundUpToStep(width);
     height = roundUpToStep(height);
     if (std::fabs(width - m_width) < kSizeTolerance && std::fabs(height - m_height) < kSizeTolerance)
@@ -68,6 +76,8 @@ void OvDecalPlane::SetMaterial(SMaterial& material) {
 }
 
 void OvDecalPlane::SetPos(float x, float z, float heightOffset) {
+    if (!isDecalPlace(x, z, heightOffset))
+        return;
     if (!startDecalMove(m_manual.get(), m_dirty, m_lastX, m_lastZ, x, z))
         return;
     m_gridSize = decalGridSize(getScene());

@@ -21,10 +21,15 @@ bool OvDecalShadow::Create(SMaterial& material) {
 }
 
 void OvDecalShadow::AddShadow(float x, float z, float width, float height) {
+    if (!isDecalPlace(x, z, 0.0f) || !data::isWithin(data::Meaning::Length, width) ||
+        !data::isWithin(data::Meaning::Length, height))
+        return;
     m_shadows.push_back({x, z, width, height});
 }
 
 void OvDecalShadow::BuildMesh(float heightOffset) {
+    if (!isDecalPlace(0.0f, 0.0f, heightOffset))
+        return;
     BuildPlaneMesh(heightOffset);
 }
 

@@ -1,6 +1,7 @@
 #include "OrvelEngine/scene/object/OvLine.h"
 
 #include "OwnedNode.h"
+#include "data/ValueBounds.h"
 
 namespace OrvelEngine {
 
@@ -16,6 +17,8 @@ void OvLine::setNumPoints(int count) {
 }
 
 void OvLine::addPoint(const Ogre::Vector3& point) {
+    if (!data::isWithin(data::Meaning::Position, point))
+        return;
     m_points.push_back(point);
     m_dirty = true;
 }
@@ -25,7 +28,7 @@ const Ogre::Vector3& OvLine::getPoint(int index) const {
 }
 
 void OvLine::updatePoint(int index, const Ogre::Vector3& point) {
-    if (!inRange(index))
+    if (!inRange(index) || !data::isWithin(data::Meaning::Position, point))
         return;
     m_points[static_cast<std::size_t>(index)] = point;
     m_dirty = true;

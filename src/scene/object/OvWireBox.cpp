@@ -1,5 +1,7 @@
 #include "OrvelEngine/scene/object/OvWireBox.h"
 
+#include "data/ValueBounds.h"
+
 namespace OrvelEngine {
 namespace {
 
@@ -27,6 +29,9 @@ OvWireBox::OvWireBox(OvScene* scene, Ogre::SceneNode* node, const String& name)
     : OvLine(scene, node, name, /*flag=*/false) {}
 
 void OvWireBox::setSize(const Ogre::Vector3& halfExtents) {
+    // Either sign spans the same box; beyond the world it spans none.
+    if (!data::isWithin(data::Meaning::Position, halfExtents))
+        return;
     m_size = halfExtents;
     clearPoints();
     for (const auto& loop : kFaceLoops) {

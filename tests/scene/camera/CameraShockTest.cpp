@@ -76,4 +76,45 @@ TEST_F(CameraShockTest, StartsTheShakeOfAKnownTemplateOnly) {
     ogre.root().destroySceneManager(manager);
 }
 
+TEST_F(CameraShockTest, ValuesOutsideTheirMeaningKeepTheDefaultsAndEveryShakeStaysFinite) {
+    put("shocks.xml", R"(<Shocks>
+        <Shock Id="1" Time="2" Amplitude="0.5" Frequency="3e38"/>
+        <Shock Id="2" Time="2" Amplitude="0.5" Frequency="-3e38"/>
+        <Shock Id="3" Time="-1" Amplitude="3e38" Attenuation="-1"/>
+        <Shock Id="4" Time="1e30" Amplitude="-0.5" Attenuation="3e38" Frequency="1e-30"/>
+    </Shocks>)");
+    ASSERT_TRUE(shocks.loadXMLFile("shocks.xml"));
+    const struct {
+        unsigned int id;
+        float time, amplitude, attenuation, frequency;
+    } expected[] = {
+        {1, 2, 0.5f, 0, 5},
+        {2, 2, 0.5f, 0, 5},
+        {3, 0, 0, 0, 5},
+        // A shake in the other phase and one of almost no frequency are shakes.
+        {4, 0, -0.5f, 0, 1e-30f},
+    };
+    Ogre::DefaultHardwareBufferManager buffers;
+    Ogre::MaterialManager::getSingleton().initialise();
+    Ogre::SceneManager* manager = ogre.root().createSceneManager();
+    Ogre::Camera* eye = manager->createCamera("eye");
+    CCameraShakeMgr shake;
+    for (const auto& e : expected) {
+        const auto* shock = shocks.getTemplate(e.id);
+        ASSERT_NE(shock, nullptr) << e.id;
+        EXPECT_EQ(shock->time, e.time) << e.id;
+        EXPECT_EQ(shock->amplitude, e.amplitude) << e.id;
+        EXPECT_EQ(shock->attenuation, e.attenuation) << e.id;
+        EXPECT_EQ(shock->frequency, e.frequency) << e.id;
+        shocks.createShockInstance(e.id, Ogre::Vector3::ZERO);
+        shake.Update(0.25f, eye);
+        EXPECT_FALSE(eye->getPosition().isNaN()) << e.id;
+    }
+    // A place outside the world starts no shake.
+    shake.SetLifeTime(0);
+    shocks.createShockInstance(1, Ogre::Vector3(3e38f, 0, 0));
+    EXPECT_FALSE(shake.IsShaking());
+    ogre.root().destroySceneManager(manager);
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using OrvelEngine::OvArcCamera;
 using OrvelEngine::OvFlyCamera;
@@ -180,6 +181,54 @@ TEST_F(CameraTest, FlyCameraMovesInItsOwnAxesAndTurnsOncePerUpdate) {
     fly.reset();
     EXPECT_EQ(camera->getOrientation(), Ogre::Quaternion::IDENTITY);
     EXPECT_FALSE(fly.checkSweepCollision(Ogre::Vector3::ZERO, nullptr, nullptr, nullptr));
+}
+
+TEST_F(CameraTest, HostValuesOutsideTheirMeaningChangeNothingAndTheCameraStaysFinite) {
+    OvArcCamera arc(camera);
+    arc.setLookAt(Ogre::Vector3(1, 2, 3), true);
+    arc.update(0);
+    const Ogre::Vector3 placed = camera->getPosition();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float wrong : {nan, inf, -inf, 3e38f, -3e38f}) {
+        arc.setYaw(wrong, true);
+        arc.setPitch(wrong, true);
+        arc.setDistance(wrong, true);
+        arc.forceSetDistance(wrong, true);
+        arc.setPitchRange(wrong, 0.5f);
+        arc.setDistanceRange(0, wrong);
+        arc.setYawSpeed(nan);
+        arc.setPitchSpeed(nan);
+        arc.setDistanceSpeed(nan, 0.5f);
+        arc.setLookAtSpeed(Ogre::Vector3(1, wrong, 1));
+        arc.setPitchOffset(wrong);
+        arc.setUpOffset(wrong);
+        arc.setLookAt(Ogre::Vector3(wrong, 0, 0), true);
+        for (int frame = 0; frame < 3; ++frame)
+            arc.update(0);
+        EXPECT_TRUE(camera->getPosition().positionEquals(placed, 1e-4f)) << wrong << " " << camera->getPosition();
+        EXPECT_FALSE(camera->getOrientation().isNaN()) << wrong;
+    }
+    float low = 0, high = 0;
+    arc.getDistanceRange(low, high);
+    EXPECT_EQ(high, 24.0f);
+    // A locked camera takes only values it can be placed with.
+    arc.setLocked(true, degrees(60), 0, nan);
+    arc.update(0);
+    EXPECT_TRUE(camera->getPosition().positionEquals(placed, 1e-4f));
+
+    OvFlyCamera fly(camera, nullptr);
+    fly.setPosition(Ogre::Vector3(0, 5, 0));
+    for (const float wrong : {nan, inf, 3e38f}) {
+        fly.setPosition(Ogre::Vector3(wrong, 0, 0));
+        fly.move(0, wrong, 0, false);
+        fly.moveForward(wrong, false);
+        fly.turnLeft(wrong);
+        fly.turnDown(wrong);
+        fly.update();
+    }
+    EXPECT_EQ(camera->getPosition(), Ogre::Vector3(0, 5, 0));
+    EXPECT_FALSE(camera->getOrientation().isNaN());
 }
 
 } // namespace

@@ -64,6 +64,25 @@ TEST_F(DynamicObjectTableTest, ReadsEachAttributeAsItsKindAndKeepsTheFirstOfAnId
     EXPECT_EQ(objects.getDynamicObjectDesc(7), objects.getDynamicObjectDesc(0));
 }
 
+TEST_F(DynamicObjectTableTest, NumbersOutsideTheirMeaningReadAsTextThatDoesNotRead) {
+    put("objects.xml", R"(<DynamicObjects>
+        <Object Id="1" MinCorner="0 3e38 0" MaxCorner="1 1 1" BiScale="3e38" AiScale="-3e38" NiScale="1e-30"
+                BiEfxScale="0" AiEfxScale="-2" BiEfxPos="1 2 1e7" NiEfxPos="-1e6 0 1e6"/>
+    </DynamicObjects>)");
+    ASSERT_TRUE(objects.loadXMLFile("objects.xml"));
+    const DynamicObjectDesc* desc = objects.getDynamicObjectDesc(1);
+    ASSERT_NE(desc, nullptr);
+    EXPECT_EQ(desc->MinCorner, Ogre::Vector3::ZERO);
+    EXPECT_EQ(desc->MaxCorner, Ogre::Vector3(1, 1, 1));
+    EXPECT_EQ(desc->BiScale, 0.0f);
+    EXPECT_EQ(desc->AiScale, 0.0f);
+    EXPECT_EQ(desc->NiScale, 0.0f);
+    EXPECT_EQ(desc->BiEfxScale, 0.0f);
+    EXPECT_EQ(desc->AiEfxScale, -2.0f) << "a mirror is a scale";
+    EXPECT_EQ(desc->BiEfxPos, Ogre::Vector3::ZERO);
+    EXPECT_EQ(desc->NiEfxPos, Ogre::Vector3(-1e6f, 0, 1e6f)) << "the world's edge is in it";
+}
+
 TEST_F(DynamicObjectTableTest, UnknownIdWithoutTemplateZeroIsNull) {
     put("objects.xml", R"(<DynamicObjects><Object Id="5"/></DynamicObjects>)");
     ASSERT_TRUE(objects.loadXMLFile("objects.xml"));

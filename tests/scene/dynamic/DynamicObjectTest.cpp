@@ -8,6 +8,7 @@
 #include <OrvelEngine/scene/OvScene.h>
 #include <OrvelEngine/scene/dynamic/DynamicObjectManager.h>
 #include <OrvelEngine/scene/group/OvGroup.h>
+#include <OrvelEngine/shell/OvRenderDevice.h>
 
 #include <rk/render/COutlineMgr.h>
 #include <rk/render/RkAvatar.h>
@@ -17,10 +18,13 @@
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreViewport.h>
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <utility>
 
 using Ogre::Vector3;
 using OrvelEngine::DynamicObject;
@@ -209,6 +213,32 @@ TEST_F(DynamicObjectTest, ARemovedObjectFadesForASecond) {
     objects.setFadeInDeleteObjs(false);
     objects.destroyDynamicObject(2);
     EXPECT_EQ(groups(), 0);
+}
+
+TEST_F(DynamicObjectTest, CornersGivenTheWrongWayRoundStillMakeABoxThatTheScreenRayHits) {
+    DynamicObjectDesc crate = objects._getDynamicObjectDescMap()[4];
+    crate.Id = 6;
+    std::swap(crate.MinCorner, crate.MaxCorner);
+    crate.MinCorner.x = -0.5f; // one axis the right way round, two the wrong way
+    crate.MaxCorner.x = 0.5f;
+    objects._getDynamicObjectDescMap()[6] = crate;
+    ASSERT_TRUE(objects.createDynamicObject(1, 6, Vector3(0, 0, -10), 0));
+    const Ogre::AxisAlignedBox box = objects.findGameObject(1)->getAABB();
+    ASSERT_TRUE(box.isFinite());
+    EXPECT_TRUE(box.getMinimum().positionEquals(Vector3(-1, 0, -11), 1e-4f)) << box;
+    EXPECT_TRUE(box.getMaximum().positionEquals(Vector3(1, 2, -9), 1e-4f)) << box;
+
+    host->getRenderDevice()->getViewport()->setCamera(camera);
+    camera->setPosition(0, 1, 0);
+    camera->lookAt(0, 1, -10);
+    const Ogre::Viewport* view = camera->getViewport();
+    const int x = view->getActualWidth() / 2, y = view->getActualHeight() / 2;
+    EXPECT_EQ(objects.pickGameObject(x, y, false), objects.findGameObject(1));
+
+    // A host that moves a corner out of the world gets no box, and nothing to pick.
+    objects.findGameObject(1)->boxMax.y = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(objects.findGameObject(1)->getAABB().isNull());
+    EXPECT_EQ(objects.pickGameObject(x, y, true), nullptr);
 }
 
 TEST_F(DynamicObjectTest, PickingByDistanceTakesOnlyPickableInteractiveObjects) {

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 
 using namespace OrvelEngine;
 
@@ -203,6 +204,54 @@ TEST(GroupFileRecords, LightRecordKeepsColourAndRange) {
     EXPECT_EQ(light.diffuseColour, Ogre::ColourValue(0.5f, 0.25f, 1, 1));
     EXPECT_EQ(light.range, 40.0f);
     EXPECT_EQ(light.specularColour, Ogre::ColourValue::Black);
+}
+
+TEST(GroupFileRecords, NumbersOutsideTheirMeaningTakeTheirDefaultsOneByOne) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Serializer serializer;
+    const struct {
+        Ogre::Vector3 position;
+        Ogre::Quaternion orientation; // w, x, y, z
+        Ogre::Vector3 scale;
+        Ogre::Vector3 keptPosition;
+        Ogre::Quaternion keptOrientation;
+        Ogre::Vector3 keptScale;
+    } cases[] = {
+        {{3e38f, 0, 0}, {0, 0, 1, 0}, {2, 2, 2}, {0, 0, 0}, {0, 0, 1, 0}, {2, 2, 2}},
+        {{1, 2, 3}, {0, 0, 0, 0}, {-2, 1, 1}, {1, 2, 3}, Ogre::Quaternion::IDENTITY, {-2, 1, 1}},
+        {{1, 2, 3}, {1e-30f, 1e-30f, 1e-30f, 1e-30f}, {0, 1, 1}, {1, 2, 3}, Ogre::Quaternion::IDENTITY, {1, 1, 1}},
+        {{nan, 0, 0}, {2, 0, 0, 0}, {1e-30f, 1, 1}, {0, 0, 0}, Ogre::Quaternion::IDENTITY, {1, 1, 1}},
+        {{0, -kInf, 0}, {kInf, 0, 0, 0}, {3e38f, 1, 1}, {0, 0, 0}, Ogre::Quaternion::IDENTITY, {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        OvSceneNodeResource node;
+        const Ogre::Quaternion& q = c.orientation;
+        Ogre::DataStreamPtr stream = Bytes()
+                                         .text("n")
+                                         .text("")
+                                         .vec(c.position.x, c.position.y, c.position.z)
+                                         .quat(q.x, q.y, q.z, q.w)
+                                         .vec(c.scale.x, c.scale.y, c.scale.z)
+                                         .u16(0)
+                                         .stream();
+        ASSERT_TRUE(serializer.readSceneNode(&node, stream));
+        EXPECT_EQ(node.position, c.keptPosition) << c.position;
+        EXPECT_EQ(node.orientation, c.keptOrientation) << c.orientation;
+        EXPECT_EQ(node.scale, c.keptScale) << c.scale;
+    }
+
+    OvBoardResource board;
+    Ogre::DataStreamPtr wide = Bytes().vec(1, 3e38f, 1).real(-4).real(kInf).u16(0).u32(0).stream();
+    ASSERT_TRUE(serializer.readBoardResource(wide, board));
+    EXPECT_EQ(board.offset, Ogre::Vector3::ZERO);
+    EXPECT_EQ(board.width, 1.0f);
+    EXPECT_EQ(board.height, 1.0f);
+    Light light;
+    light.range = 40.0f;
+    Ogre::DataStreamPtr far = Bytes().u16(2).vec(1, 1, 1).real(-3e38f).stream();
+    ASSERT_TRUE(serializer.readLightResource(far, light));
+    EXPECT_EQ(light.range, 40.0f);
 }
 
 TEST(GroupFileRecords, ShortStreamsStopEveryReader) {

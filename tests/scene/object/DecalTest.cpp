@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace OrvelEngine;
 using objecttest::DecalVertices;
@@ -220,6 +221,51 @@ TEST_F(DecalTest, FanSmallerThanACellBuildsNothingUntilItGrows) {
     const DecalVertices mesh(*fan.getManualObject());
     EXPECT_EQ(mesh.positions.size(), 13u * 3u);
     expectOnTheGround(mesh, 0.0f);
+}
+
+TEST_F(DecalTest, NumbersOutsideTheirMeaningBuildNothingNewAndEveryBuildEnds) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    OvDecalPlane plane(&slope.scene(), root(), "plane");
+    OvDecalFan fan(&slope.scene(), root(), "fan");
+    OvDecalShadow shadow(&slope.scene(), root(), "blobs");
+    for (const float wrong : {3e38f, -3e38f, nan, std::numeric_limits<float>::infinity()}) {
+        EXPECT_FALSE(plane.Create(wrong, 2.0f, material)) << wrong;
+        EXPECT_FALSE(fan.Create(4.0f, wrong, material)) << wrong;
+    }
+    EXPECT_FALSE(plane.Create(-1.0f, 2.0f, material));
+    EXPECT_EQ(plane.getManualObject(), nullptr);
+    ASSERT_TRUE(plane.Create(4.0f, 4.0f, material));
+    ASSERT_TRUE(fan.Create(4.0f, 90.0f, material));
+    ASSERT_TRUE(shadow.Create(material));
+    plane.SetPos(8.0f, 8.0f, 0.0f);
+    fan.SetPos(8.0f, 8.0f, 0.0f);
+    const std::size_t planeVertices = DecalVertices(*plane.getManualObject()).positions.size();
+    const std::size_t fanVertices = DecalVertices(*fan.getManualObject()).positions.size();
+    for (const float wrong : {3e38f, -3e38f, nan}) {
+        plane.SetSize(wrong, wrong);
+        plane.SetDir(Vector3(wrong, 0, 1));
+        plane.SetPos(wrong, 8.0f, 0.0f);
+        plane.SetPos(8.0f, 8.0f, wrong);
+        fan.SetRadius(wrong);
+        fan.SetAngle(wrong);
+        fan.SetDir(Vector3(0, 0, wrong));
+        fan.SetPos(8.0f, wrong, 0.0f);
+        shadow.AddShadow(wrong, 4.0f, 1.0f, 1.0f);
+        shadow.AddShadow(4.0f, 4.0f, wrong, 1.0f);
+        shadow.BuildMesh(wrong);
+    }
+    EXPECT_EQ(plane.getWidth(), 4.0f);
+    EXPECT_EQ(shadow.getNumShadows(), 0u);
+    plane.SetPos(10.0f, 8.0f, 0.0f);
+    fan.SetPos(10.0f, 8.0f, 0.0f);
+    EXPECT_EQ(DecalVertices(*plane.getManualObject()).positions.size(), planeVertices);
+    EXPECT_EQ(DecalVertices(*fan.getManualObject()).positions.size(), fanVertices);
+    expectFinite(DecalVertices(*fan.getManualObject()));
+
+    // A size within the world but far beyond any decal is laid with a bounded number of cells.
+    plane.SetSize(1e6f, 1e6f);
+    EXPECT_EQ(plane.getCellsX(), 1024);
+    EXPECT_EQ(plane.getCellsZ(), 1024);
 }
 
 TEST_F(DecalTest, ShadowBatchHoldsTheShadowsAddedSinceTheLastBuild) {

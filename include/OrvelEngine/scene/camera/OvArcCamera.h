@@ -23,6 +23,9 @@ public:
 
     explicit OvArcCamera(Ogre::Camera* camera);
 
+    // Angles are radians. A setter given a number outside its meaning (an angle beyond a hundred turns, a distance or
+    // offset beyond the world, a speed that is not a number, anything infinite) changes nothing.
+
     /// No wrapping.
     void setYaw(float yaw, bool immediate);
     /// Clamped to the pitch range of the current distance (see update).
@@ -40,12 +43,12 @@ public:
     void setPitchSpeed(float speed);
     /// Zooming in clamped to 0.1 .. 1, zooming out to 0.05 .. 1.
     void setDistanceSpeed(float zoomInSpeed, float zoomOutSpeed);
-    /// Per axis; not clamped.
-    void setLookAtSpeed(const Ogre::Vector3& speed) { m_lookAtSpeed = speed; }
+    /// Per axis, a share from 0 to 1 of the remaining way; not clamped, and a share outside 0 .. 1 changes nothing.
+    void setLookAtSpeed(const Ogre::Vector3& speed);
     /// Extra pitch at the minimum distance, fading to none at the maximum.
-    void setPitchOffset(float offset) { m_pitchOffset = offset; }
+    void setPitchOffset(float offset);
     /// World units added to the camera's height above the orbit.
-    void setUpOffset(float offset) { m_upOffset = offset; }
+    void setUpOffset(float offset);
     /// When set, the pitch follows the distance from the near pitch (minimum) to the far pitch (maximum).
     void setUpdatePitchByDistance(bool enable) { m_pitchByDistance = enable; }
     /// While locked, every update forces these values on target and current alike.

@@ -15,23 +15,25 @@ class OV_EXPORT OvFlyCamera {
 public:
     OvFlyCamera(Ogre::Camera* camera, OvScene* scene);
 
-    /// Moves the camera by (x, y, z) in its own axes: -z is forward. The flag is not read.
+    /// Moves the camera by (x, y, z) in its own axes: -z is forward. The flag is not read. A move that is not a
+    /// position, or that would take the camera out of the world, does nothing.
     void move(float x, float y, float z, bool unused);
     void moveForward(float distance, bool unused);
     void moveBackward(float distance, bool unused);
     void moveLeft(float distance, bool unused);
     void moveRight(float distance, bool unused);
-    /// Radians, pending until update.
-    void turnLeft(float angle) { m_yawDelta = angle; }
-    void turnRight(float angle) { m_yawDelta = -angle; }
-    void turnUp(float angle) { m_pitchDelta = angle; }
-    void turnDown(float angle) { m_pitchDelta = -angle; }
+    /// Radians, pending until update; an angle beyond a hundred turns, or not finite, changes nothing.
+    void turnLeft(float angle);
+    void turnRight(float angle);
+    void turnUp(float angle);
+    void turnDown(float angle);
 
     /// Turns by the pending yaw about the world's up axis, then by the pending pitch about the camera's own x axis;
     /// both pending turns return to 0.
     void update();
     /// Identity orientation, no pending turn.
     void reset();
+    /// A place outside the world does nothing.
     void setPosition(const Ogre::Vector3& position);
     Ogre::Camera* getCamera() const { return m_camera; }
 

@@ -86,7 +86,9 @@ public:
     virtual void resetAnimation(Ogre::SkeletonPtr skeleton, const String& animationName, bool loop, float time);
     /// Sets every state of the vertex-animation set (when there is one) to the time and loop flag.
     virtual void resetVertexAnimation(bool loop, float time);
-    void SetPlaySpeed(float speed) { m_playSpeed = speed; }
+    /// A multiple of the animation's own speed, within ±1e4 (0 holds it, below 0 plays it back); any other
+    /// changes nothing.
+    void SetPlaySpeed(float speed);
     float GetPlaySpeed() const { return m_playSpeed; }
     /// Tells the model whether it is outside the view.
     void SetCullOut(bool culled);
@@ -114,7 +116,7 @@ public:
     unsigned char GetSuggestRenderQueueId() const { return m_suggestRenderQueueId; }
     void setRenderQueueGroup(unsigned char group) { m_renderQueueGroup = group; }
     unsigned char getRenderQueueGroup() const { return m_renderQueueGroup; }
-    /// The model's alpha: 1 opaque, 0 invisible. The nodes are not changed.
+    /// The model's alpha: 1 opaque, 0 invisible; an alpha outside 0 .. 1 changes nothing. The nodes are not changed.
     void setDiffuseAlpha(float alpha);
     /// Starts a fade-in from alpha 0, which updateFadeIn carries on at kFadeInRate.
     void startToFadeIn();
@@ -124,7 +126,8 @@ public:
     /// 1 when no fade-in runs.
     float getFadeInLevel() const { return m_fadeInLevel; }
     /// Starts a timed fade at `speed` alpha per second for `duration` seconds from `startAlpha`; a speed equal to the
-    /// running one leaves that fade going.
+    /// running one leaves that fade going. A speed beyond ±1e4, a duration that is none, or an alpha outside 0 .. 1
+    /// changes nothing; so does a time step that is not a duration in the updates.
     void setFadeSpeed(float speed, float duration, float startAlpha);
     /// Moves the timed fade by `timeStep` seconds (no further than its end), alpha clamped to [0, 1].
     void updateFadeState(float timeStep);

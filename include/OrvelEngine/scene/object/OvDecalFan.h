@@ -25,7 +25,9 @@ class DecalManualObject;
 ///
 /// The host calls `Create` once, then `SetPos` every frame; the mesh is rebuilt only when the fan moved by 0.01 or
 /// more along x or z, or changed. Before `Create` there is no mesh: `SetPos` and `CullRender` do nothing. A radius
-/// below one terrain cell makes an empty mesh. World units; the vertices are in world space.
+/// below one terrain cell makes an empty mesh. World units; the vertices are in world space. A call given a radius that
+/// is not a length within the world, an opening beyond a hundred turns or a place outside the world does nothing
+/// (Create answers false); the fan has at most 1024 rings.
 class OV_EXPORT OvDecalFan : public OvSceneObj {
 public:
     OvDecalFan(OvScene* scene, Ogre::SceneNode* node, const String& name);

@@ -25,7 +25,9 @@ class DecalManualObject;
 ///
 /// The host calls `Create` once, then `SetPos` every frame; the mesh is rebuilt only when the decal moved by 0.01 or
 /// more along x or z, or changed. Before `Create` there is no mesh: `SetPos` and the render calls do nothing.
-/// Positions and sizes are world units; the vertices are in world space whatever the node's transform.
+/// Positions and sizes are world units; the vertices are in world space whatever the node's transform. A call given
+/// a size that is not a length within the world, or a place outside it, does nothing (Create answers false); however
+/// large the size, the mesh has at most 1024 cells each way.
 class OV_EXPORT OvDecalPlane : public OvSceneObj {
 public:
     OvDecalPlane(OvScene* scene, Ogre::SceneNode* node, const String& name);
@@ -34,7 +36,7 @@ public:
 
     int getObjType() const override { return SceneObjType::DecalPlane; }
 
-    /// Makes the mesh with the material and attaches it to the node; then SetSize. Always true.
+    /// Makes the mesh with the material and attaches it to the node; then SetSize. True unless a size is no length.
     bool Create(float width, float height, SMaterial& material);
     /// The way the rectangle's +z side faces, of unit length along the ground; zero keeps it axis-aligned.
     void SetDir(const Ogre::Vector3& direction);

@@ -21,7 +21,8 @@ class DecalManualObject;
 /// shadows, then `BuildMesh` makes the mesh of them and forgets them. Kind SceneObjType::DecalShadow. Created by
 /// OvScene::createDecalShadow on an existing node (the parent's), which it never destroys. Host thread only.
 /// World units; the vertices are in world space. Before `Create` there is no mesh: `BuildMesh` only forgets the
-/// shadows and `Render` does nothing.
+/// shadows and `Render` does nothing. A shadow or a height outside the world, or a size that is no length, is not
+/// taken.
 class OV_EXPORT OvDecalShadow : public OvSceneObj {
 public:
     /// Takes the terrain's grid size.

@@ -32,6 +32,7 @@ public:
     /// Keeps the first points; added points are at the origin until `updatePoint`. A negative count empties the
     /// list. Does not touch the dirty flag.
     virtual void setNumPoints(int count);
+    /// A point outside the world is not taken, by this and by updatePoint.
     virtual void addPoint(const Ogre::Vector3& point);
     virtual int getNumPoints() const { return static_cast<int>(m_points.size()); }
     virtual const Ogre::Vector3& getPoint(int index) const;

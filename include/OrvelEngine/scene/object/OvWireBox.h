@@ -13,6 +13,7 @@ public:
     OvWireBox(OvScene* scene, Ogre::SceneNode* node, const String& name);
 
     /// Replaces the points by the 48 of a box of these half-extents and stores them; leaves the dirty flag clear.
+    /// Half-extents beyond the world change nothing.
     virtual void setSize(const Ogre::Vector3& halfExtents);
     /// The half-extents given last; zero until set.
     const Ogre::Vector3& getSize() const { return m_size; }
