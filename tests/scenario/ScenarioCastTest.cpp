@@ -464,35 +464,43 @@ const Damage kDamages[] = {
     {"Rot", R"(<StagePropArrange Id="1" Pos="4 0 4" Rot="0 0 0 0"/>)", ""},
 };
 
-TEST_F(ScenarioCastTest, NumbersOutsideTheirMeaningAreLoggedAndNeverReachTheScene) {
+class DamagedScenarioTest : public ScenarioCastTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedScenarioTest, NumbersOutsideTheirMeaningAreLoggedAndNeverReachTheScene) {
+    const Damage& damage = GetParam();
     rktest::makeMaterial("Test/Hut", Ogre::ColourValue(0.5f, 0.4f, 0.3f));
-    rktest::writeModel(scripts.path() / "hut.mdl", {{Ogre::Vector3(0, 1, 0), Ogre::Vector3(1, 1, 1), -1}}, "Test/Hut",
+    rktest::writeModel(scripts.path() / "hut.mdl", {{Ogre::Vector3(0, 2, 0), Ogre::Vector3(2, 2, 2), -1}}, "Test/Hut",
                        "");
-    for (const Damage& damage : kDamages) {
-        SCOPED_TRACE(std::string(damage.arrange) + damage.node);
-        rktest::LogLines log;
-        const std::string file = "cast" + std::to_string(files + 1) + ".xml";
-        OvScenario* scenario = enter(std::string(R"(<Scenario CanEsc="0">
-            <Effects><Effect Id="1" EfxId="5"/></Effects><StageProps><StageProp Id="1" ResName="hut.mdl"/></StageProps>
-            <Arranges><CameraArrange Pos="8 12 24" Dir="0 -0.5 -1" Fovy="45"/>)") +
-                                     damage.arrange + R"(</Arranges><TimeLine>
-                <KeyFrame Val="0"><EfxVisible EfxId="1" Visible="1"/><StagePropVisible PropId="1" Visible="1"/>
-                    <CameraFovy FovyTo="45"/></KeyFrame>
-                <KeyFrame Val="15">)" +
-                                     damage.node + R"(</KeyFrame>
-                <KeyFrame Val="30"/></TimeLine></Scenario>)");
-        ASSERT_TRUE(controller->isScenarioMode());
-        EXPECT_EQ(log.countWith({file, damage.attribute, "is not"}), 1);
-        Ogre::SceneNode* prop = scenario->getStageProp(1)->group->getSceneNode();
-        for (int frame = 0; frame < 25; ++frame) {
-            play(1);
-            draw();
-            EXPECT_NEAR(camera->getFOVy().valueDegrees(), 45.0f, 1e-3f);
-            EXPECT_LE(prop->getScale().length(), 2.0f);
-            EXPECT_FALSE(prop->getOrientation().isNaN());
+    rktest::LogLines log;
+    OvScenario* scenario = enter(std::string(R"(<Scenario CanEsc="0">
+        <Effects><Effect Id="1" EfxId="5"/></Effects><StageProps><StageProp Id="1" ResName="hut.mdl"/></StageProps>
+        <Arranges><CameraArrange Pos="8 12 24" Dir="0 -0.5 -1" Fovy="45"/>)") +
+                                 damage.arrange + R"(</Arranges><TimeLine>
+            <KeyFrame Val="0"><EfxVisible EfxId="1" Visible="1"/><StagePropVisible PropId="1" Visible="1"/>
+                <CameraFovy FovyTo="45"/></KeyFrame>
+            <KeyFrame Val="15">)" +
+                                 damage.node + R"(</KeyFrame>
+            <KeyFrame Val="30"/></TimeLine></Scenario>)");
+    ASSERT_TRUE(controller->isScenarioMode());
+    EXPECT_EQ(log.countWith({"cast" + std::to_string(files) + ".xml", damage.attribute, "is not"}), 1);
+    Ogre::SceneNode* prop = scenario->getStageProp(1)->group->getSceneNode();
+    for (int frame = 0; frame < 25; ++frame) {
+        play(1);
+        draw();
+        EXPECT_NEAR(camera->getFOVy().valueDegrees(), 45.0f, 1e-3f);
+        EXPECT_LE(prop->getScale().length(), 2.0f);
+        EXPECT_FALSE(prop->getOrientation().isNaN());
+        std::vector<OrvelEffect::IEffect*> placed{scenario->getEffect(1)->effect->GetEffectObj()};
+        for (const unsigned int id : scenario->getEfxGenerator()->getCreatedEffectIds())
+            if (OvCharacterEffect* oneShot = effects().GetCharacterEffect(id))
+                placed.push_back(oneShot->GetEffectObject());
+        for (OrvelEffect::IEffect* effect : placed) {
+            ASSERT_NE(effect, nullptr);
+            EXPECT_LE(effect->GetEffectNode()->GetScale().length(), 2.0f);
         }
-        controller->leaveScenarioMode();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryOccurrenceOfOneAttribute, DamagedScenarioTest, ::testing::ValuesIn(kDamages));
 
 } // namespace
