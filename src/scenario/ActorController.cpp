@@ -5,7 +5,10 @@
 #include "OrvelEngine/scenario/CameraController.h"
 #include "OrvelEngine/scenario/OvScenario.h"
 #include "OrvelEngine/scenario/OvScenarioController.h"
+#include "OrvelEngine/scenario/ScreenController.h"
 #include "OrvelEngine/scene/OvScene.h"
+
+#include "TrackBounds.h"
 
 #include <OgreSceneNode.h>
 
@@ -52,6 +55,8 @@ ActorController::ActorController(OvCharacter* character, OvScenario* scenario)
     : m_character(character), m_scenario(scenario) {}
 
 void ActorController::initializeActor(const Ogre::Vector3& position, float yaw, bool inAir) {
+    if (!trackbounds::isPosition(position) || !trackbounds::isAngle(yaw))
+        return;
     m_startPosition = m_lastPosition = position;
     m_startYaw = wrapDegrees(yaw);
     m_startInAir = inAir;
@@ -87,19 +92,23 @@ void ActorController::addVisibleState(unsigned int frame, bool visible) {
 
 void ActorController::addPosState(unsigned int frame, const Ogre::Vector3& position, unsigned int moveMotion,
                                   bool inAir) {
-    m_positions.add({frame, position, moveMotion, inAir});
+    if (trackbounds::isPosition(position))
+        m_positions.add({frame, position, moveMotion, inAir});
 }
 
 void ActorController::addYawState(unsigned int frame, float yaw) {
-    m_yaws.add({frame, yaw});
+    if (trackbounds::isAngle(yaw))
+        m_yaws.add({frame, yaw});
 }
 
 void ActorController::addActionState(float frame, unsigned int motion, bool loop, bool autoBack) {
-    m_actions.add({truncateToFrame(frame), motion, loop, autoBack});
+    if (std::isfinite(frame))
+        m_actions.add({truncateToFrame(frame), motion, loop, autoBack});
 }
 
 void ActorController::addTalkState(float frame, int, const String& text, unsigned int stayFrames) {
-    m_talks.add({truncateToFrame(frame), text, stayFrames});
+    if (std::isfinite(frame) && trackbounds::isFrameSpan(stayFrames))
+        m_talks.add({truncateToFrame(frame), text, stayFrames});
 }
 
 ActorController::BOUNDRET ActorController::_getInterpolatedVisible(float time, bool& visible) const {
@@ -133,6 +142,8 @@ ActorController::BOUNDRET ActorController::_getInterpolatedPosAndAction(float ti
 }
 
 void ActorController::updateTimePosition(float delta, float time, bool) {
+    if (!std::isfinite(delta) || !std::isfinite(time))
+        return;
     bool visible = false;
     _getInterpolatedVisible(time, visible);
     m_character->setVisible(visible);
@@ -141,6 +152,9 @@ void ActorController::updateTimePosition(float delta, float time, bool) {
     unsigned int moveMotion = m_standMotion;
     bool inAir = false;
     _getInterpolatedPosAndAction(time, position, moveMotion, inAir);
+    // A time before 0 extrapolates beyond the start: the actor then stays where it is.
+    if (!trackbounds::isPosition(position))
+        position = m_character->getPosition();
     m_character->setAirState(inAir);
     setPosition(position);
     setYawTo(m_lastPosition, position);
@@ -152,8 +166,6 @@ void ActorController::updateTimePosition(float delta, float time, bool) {
         m_character->setMotion(m_currentMotion, true, true, true, true);
     updateYawTrack(time, standing);
     updateTalkTrack(time);
-    if (m_scenario && m_scenario->_isStepStopped())
-        return;
 
     m_character->updateFrame(delta);
     m_character->checkMotionEvent(delta);
@@ -168,7 +180,7 @@ void ActorController::setPosition(const Ogre::Vector3& position) {
     OvScene* scene =
         m_scenario && m_scenario->getScenarioController() ? m_scenario->getScenarioController()->getScene() : nullptr;
     if (!m_character->getAirState() && scene)
-        placed.y = scene->getTerrainHeight(position.x, position.z, /*exact=*/true);
+        placed.y = scene->getTerrainHeight(position.x, position.z, /*exact=*/false);
     m_character->setPosition(placed, /*stop=*/true);
 }
 
@@ -268,17 +280,18 @@ void ActorController::updateTalkTrack(float time) {
     Ogre::Camera* camera =
         owner->getCurrCamera() ? owner->getCurrCamera() : m_scenario->getCameraController()->getControlledCamera();
     const Ogre::Vector3 head = node->_getDerivedPosition() + Ogre::Vector3(0.0f, m_character->getHeadOffset(), 0.0f);
+    // The screen track's callback: the host's, as every callback of a play step reaches it.
+    OvGUIActionCallback* callback = m_scenario->getScreenController()->getGUIActionCallback();
     m_talks.forEachInFrames(std::min(from, to), std::max(from, to), [&](const TalkState& talk) {
         if (talk.frame == m_lastTalkFrame)
-            return true;
+            return;
         Ogre::Vector2 screen = Ogre::Vector2::ZERO;
         if (camera)
             worldPos2ScreenPos(camera, head, screen);
-        if (OvGUIActionCallback* callback = owner->getGUIActionCallback())
+        m_lastTalkFrame = talk.frame;
+        if (callback)
             callback->showScreenText((screen.x + 1.0f) * 0.5f, (1.0f - screen.y) * 0.5f - kTalkLift, 0,
                                      talk.text.c_str(), static_cast<float>(talk.stayFrames) * kScenarioFrameTime);
-        m_lastTalkFrame = talk.frame;
-        return !m_scenario->_isStepStopped();
     });
 }
 

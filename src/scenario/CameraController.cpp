@@ -1,5 +1,7 @@
 #include "OrvelEngine/scenario/CameraController.h"
 
+#include "TrackBounds.h"
+
 #include <OgreCamera.h>
 
 #include <algorithm>
@@ -30,9 +32,9 @@ CameraController::BOUNDRET toBound(TrackBound bound) {
     return CameraController::BR_NONE;
 }
 
-/// A field of view the camera can take; 0 or less (a script that gives none) leaves the camera's own.
+/// A field of view the camera can take; none (0, a script that gives none) or one outside leaves the camera's own.
 void applyFovy(Ogre::Camera& camera, float degrees) {
-    if (degrees > 0.0f)
+    if (trackbounds::isFieldOfView(degrees))
         camera.setFOVy(Ogre::Radian(degrees * Ogre::Math::fDeg2Rad));
 }
 
@@ -75,6 +77,9 @@ void CameraController::restoreToOrigin() {
 
 void CameraController::initializeCamera(const Ogre::Vector3& position, const Ogre::Vector3& direction, float roll,
                                         float fovy) {
+    if (!trackbounds::isPosition(position) || !trackbounds::isDirectionOrNone(direction) ||
+        !trackbounds::isAngle(roll) || !trackbounds::isFieldOfViewOrNone(fovy))
+        return;
     m_startPosition = position;
     m_startDirection = direction;
     m_startRoll = roll;
@@ -108,19 +113,23 @@ void CameraController::reset() {
 }
 
 void CameraController::addPosState(unsigned int frame, const Ogre::Vector3& position) {
-    m_positions.add({frame, position});
+    if (trackbounds::isPosition(position))
+        m_positions.add({frame, position});
 }
 
 void CameraController::addDirState(unsigned int frame, const Ogre::Vector3& direction) {
-    m_directions.add({frame, direction});
+    if (trackbounds::isDirectionOrNone(direction))
+        m_directions.add({frame, direction});
 }
 
 void CameraController::addRotState(unsigned int frame, float roll) {
-    m_rolls.add({frame, roll});
+    if (trackbounds::isAngle(roll))
+        m_rolls.add({frame, roll});
 }
 
 void CameraController::addFovyState(unsigned int frame, float fovy) {
-    m_fovys.add({frame, fovy});
+    if (trackbounds::isFieldOfViewOrNone(fovy))
+        m_fovys.add({frame, fovy});
 }
 
 void CameraController::addBlinkState(unsigned int frame, bool blink) {
@@ -223,6 +232,8 @@ CameraController::BOUNDRET CameraController::blinkAt(float time, bool& blink, Og
 }
 
 void CameraController::updateTimePosition(float, float time, bool) {
+    if (!std::isfinite(time))
+        return;
     Ogre::Vector3 position = m_startPosition;
     Ogre::Vector3 direction = m_startDirection;
     float roll = m_startRoll;
@@ -268,11 +279,16 @@ void CameraController::updateTimePosition(float, float time, bool) {
     _getInterpolatedFovy(time, fovy);
 
     if (m_camera) {
+        // Blends of valid states can still come out of range (opposite directions cancel, a time before 0
+        // extrapolates): such a value is not handed on, and the camera keeps what it had.
         m_driven = true;
-        m_camera->setPosition(position);
-        m_camera->setDirection(direction);
+        if (trackbounds::isPosition(position))
+            m_camera->setPosition(position);
+        if (data::isDirection(direction))
+            m_camera->setDirection(direction);
         applyFovy(*m_camera, fovy);
-        m_camera->roll(Ogre::Radian(roll * Ogre::Math::fDeg2Rad));
+        if (trackbounds::isAngle(roll))
+            m_camera->roll(Ogre::Radian(roll * Ogre::Math::fDeg2Rad));
     }
     m_lastPosition = position;
     m_lastDirection = direction;

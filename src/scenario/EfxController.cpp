@@ -4,6 +4,8 @@
 
 #include <rk/effects/OrvelEffect.h>
 
+#include <cmath>
+
 namespace OrvelEngine {
 namespace {
 
@@ -35,13 +37,16 @@ void EfxController::reset() {
 
 void EfxController::updateTimePosition(float, float time, bool) {
     OrvelEffect::IEffectNode* node = effectNode(m_effect);
-    if (!node)
+    if (!node || !std::isfinite(time))
         return;
     const Placement placement = placementAt(time);
     node->SetVisible(placement.visible);
-    node->SetPosition(placement.position);
-    node->SetScale(Ogre::Vector3(placement.scale));
-    node->SetOrientation(placement.orientation);
+    if (placement.positionValid)
+        node->SetPosition(placement.position);
+    if (placement.scaleValid)
+        node->SetScale(Ogre::Vector3(placement.scale));
+    if (placement.orientationValid)
+        node->SetOrientation(placement.orientation);
 }
 
 } // namespace OrvelEngine

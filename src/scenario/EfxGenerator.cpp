@@ -3,6 +3,8 @@
 #include "OrvelEngine/effect/OvCharacterEffect.h"
 #include "OrvelEngine/effect/OvEffectExSystem.h"
 
+#include "TrackBounds.h"
+
 #include <rk/effects/OrvelEffect.h>
 
 namespace OrvelEngine {
@@ -19,7 +21,8 @@ void EfxGenerator::reset() {
 
 void EfxGenerator::addEfxAction(unsigned int frame, unsigned int efxId, const Ogre::Vector3& position,
                                 const Ogre::Quaternion& orientation, float scale) {
-    m_actions.append({frame, efxId, position, orientation, scale});
+    if (trackbounds::isPosition(position) && data::isRotation(orientation) && trackbounds::isScaleOrZero(scale))
+        m_actions.append({frame, efxId, position, orientation, scale});
 }
 
 void EfxGenerator::updateTimePosition(float, float time, bool) {
@@ -29,7 +32,6 @@ void EfxGenerator::updateTimePosition(float, float time, bool) {
 void EfxGenerator::updateActionTrack(float time) {
     sweepEvents(m_actions, m_mark, time, [this](const EfxAction& action) {
         generateEfx(action.efxId, action.position, action.orientation, action.scale);
-        return true;
     });
 }
 

@@ -11,14 +11,26 @@
 
 #include <rk/os/Text.h>
 
+#include <cmath>
+
 namespace OrvelEngine {
+namespace {
+
+/// A host callback made from a play step, through the controller when there is one (see OvScenarioController).
+template <class Call>
+void callHost(OvScenarioController* owner, Call call) {
+    if (owner)
+        owner->_callHost(call);
+    else
+        call();
+}
+
+} // namespace
 
 OvScenario::OvScenario(OvScenarioController* owner)
     : m_name(rk::os::toGbk("未命名")), m_camera(std::make_unique<CameraController>(nullptr)), m_owner(owner),
       m_effectActions(std::make_unique<EfxGenerator>(nullptr)), m_sound(std::make_unique<SndGenerator>(nullptr)),
-      m_screen(std::make_unique<ScreenController>(nullptr)), m_timeLine(std::make_unique<TimeLine>(this)) {
-    m_screen->_setScenario(this);
-}
+      m_screen(std::make_unique<ScreenController>(nullptr)), m_timeLine(std::make_unique<TimeLine>(this)) {}
 
 OvScenario::~OvScenario() {
     m_sound.reset();
@@ -26,9 +38,9 @@ OvScenario::~OvScenario() {
     m_screen.reset();
     m_camera.reset();
     m_timeLine.reset();
-    destroyAllActors();
-    destroyAllEffects();
-    destroyAllStageProps();
+    _destoryAllActors();
+    _destroyAllEfx();
+    _destroyAllStageProp();
     m_textReplacements.clear();
     m_specialActors.clear();
 }
@@ -66,9 +78,9 @@ void OvScenario::beginAction() {
 
 void OvScenario::endAction() {
     m_camera->restoreToOrigin();
-    destroyAllActors();
-    destroyAllEffects();
-    destroyAllStageProps();
+    _destoryAllActors();
+    _destroyAllEfx();
+    _destroyAllStageProp();
     m_effectActions->reset();
     m_sound->reset();
     m_screen->reset();
@@ -84,6 +96,20 @@ float OvScenario::getEndTime() const {
 }
 
 void OvScenario::setTimePosition(float time, bool clamp) {
+    if (!std::isfinite(time))
+        return;
+    if (m_owner)
+        m_owner->_guarded([&] { playStep(time, clamp); });
+    else
+        playStep(time, clamp);
+}
+
+void OvScenario::setDeltaTime(float seconds) {
+    if (std::isfinite(seconds))
+        m_deltaTime = seconds;
+}
+
+void OvScenario::playStep(float time, bool clamp) {
     const float end = getEndTime();
     time = boundScenarioTime(time);
     const float t = clamp && time > end ? end : time;
@@ -91,29 +117,17 @@ void OvScenario::setTimePosition(float time, bool clamp) {
     OvCharacterManager* characters = OvCharacterManager::getSingletonPtr();
     OvRenderEngineNotifier* notifier = characters ? characters->renderEngineNotifier : nullptr;
     for (auto& [id, actor] : m_actors) {
-        if (m_stepStopped)
-            return;
         actor.controller->updateTimePosition(m_deltaTime, t, clamp);
         if (notifier)
-            notifier->notifyCharacter(actor.character.get());
+            callHost(m_owner, [&] { notifier->notifyCharacter(actor.character.get()); });
     }
-    for (auto& [id, effect] : m_effects) {
-        if (m_stepStopped)
-            return;
+    for (auto& [id, effect] : m_effects)
         effect.controller->updateTimePosition(m_deltaTime, t, clamp);
-    }
-    for (auto& [id, prop] : m_stageProps) {
-        if (m_stepStopped)
-            return;
+    for (auto& [id, prop] : m_stageProps)
         prop.controller->updateTimePosition(m_deltaTime, t, clamp);
-    }
-    if (m_stepStopped)
-        return;
     m_effectActions->updateActionTrack(t);
     m_sound->updateActionTrack(t);
     m_screen->updateTimePosition(m_deltaTime, t, clamp);
-    if (m_stepStopped)
-        return;
     m_timeLine->setTimePosition(t, clamp);
     m_playingState = t < end ? 1 : 0;
 }

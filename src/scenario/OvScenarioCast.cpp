@@ -206,7 +206,7 @@ ActorController* OvScenario::getActorController(unsigned int id) {
     return actor ? actor->controller.get() : nullptr;
 }
 
-void OvScenario::destroyAllActors() {
+void OvScenario::_destoryAllActors() {
     for (auto& [id, actor] : m_actors) {
         actor.character.reset();
         actor.controller.reset();
@@ -291,7 +291,7 @@ void OvScenario::destroyEffect(EfxDescInst& effect) {
     effect.controller.reset();
 }
 
-void OvScenario::destroyAllEffects() {
+void OvScenario::_destroyAllEfx() {
     for (auto& [id, effect] : m_effects)
         destroyEffect(effect);
     m_effects.clear();
@@ -341,7 +341,7 @@ StagePropController* OvScenario::getStagePropController(unsigned int id) {
     return prop ? prop->controller.get() : nullptr;
 }
 
-void OvScenario::destroyAllStageProps() {
+void OvScenario::_destroyAllStageProp() {
     OvScene* scene = m_owner ? m_owner->getScene() : nullptr;
     for (auto& [id, prop] : m_stageProps) {
         if (scene)

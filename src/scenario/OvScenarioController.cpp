@@ -24,7 +24,35 @@ void showSkyBox(bool show) {
 
 } // namespace
 
-OvScenarioController::OvScenarioController() : m_scenario(std::make_unique<OvScenario>(this)) {}
+class OvScenarioController::TrackScreen final : public OvGUIActionCallback {
+public:
+    explicit TrackScreen(OvScenarioController& owner) : m_owner(owner) {}
+
+    void showScreenText(float x, float y, int showType, const char* text, float seconds) override {
+        tell([&](OvGUIActionCallback& host) { host.showScreenText(x, y, showType, text, seconds); });
+    }
+    void setScreenFade(int kind, float alpha) override {
+        tell([&](OvGUIActionCallback& host) { host.setScreenFade(kind, alpha); });
+    }
+    void onScenarioLeave() override {
+        tell([](OvGUIActionCallback& host) { host.onScenarioLeave(); });
+    }
+    void setScreenBackground(const char* file) override {
+        tell([&](OvGUIActionCallback& host) { host.setScreenBackground(file); });
+    }
+
+private:
+    template <class Call>
+    void tell(Call call) {
+        if (OvGUIActionCallback* host = m_owner.m_guiCallback)
+            m_owner._callHost([&] { call(*host); });
+    }
+
+    OvScenarioController& m_owner;
+};
+
+OvScenarioController::OvScenarioController()
+    : m_scenario(std::make_unique<OvScenario>(this)), m_trackScreen(std::make_unique<TrackScreen>(*this)) {}
 
 OvScenarioController::~OvScenarioController() {
     m_scenario.reset();
@@ -32,7 +60,7 @@ OvScenarioController::~OvScenarioController() {
 
 void OvScenarioController::setGUIActionCallback(OvGUIActionCallback* callback) {
     m_guiCallback = callback;
-    m_scenario->getScreenController()->setGUIActionCallback(callback);
+    m_scenario->getScreenController()->setGUIActionCallback(callback ? m_trackScreen.get() : nullptr);
 }
 
 void OvScenarioController::setScene(OvScene* scene) {
@@ -46,45 +74,25 @@ void OvScenarioController::setCurrCamera(Ogre::Camera* camera) {
     m_scenario->getCameraController()->setControlledCamera(camera);
 }
 
-template <class Work>
-void OvScenarioController::guarded(Work work) {
-    if (m_busy) {
-        work();
-        return;
-    }
-    m_busy = true;
-    work();
-    m_busy = false;
-    if (m_leaveRequested) {
-        m_leaveRequested = false;
-        m_scenario->_stopStep(false);
-        leaveScenarioMode();
-    }
+void OvScenarioController::setPlaySpeed(float speed) {
+    if (std::isfinite(speed))
+        m_playSpeed = speed;
 }
 
 OvScenario* OvScenarioController::enterScenarioMode(const String& fileName, Ogre::Camera* camera) {
     if (m_scenarioMode)
         return m_scenario.get();
-    guarded([&] {
-        startScenarioMode(camera);
-        if (m_leaveRequested)
-            return;
+    _guarded([&] {
+        startScenarioMode();
+        announceScenario();
+        m_scenario->getCameraController()->setControlledCamera(camera);
         if (!loadScenario(fileName)) {
-            // Nothing plays: the scene is as before, and the host hears it as a cut-scene that ended. The camera
-            // was not driven, so nothing later gives it back.
-            m_scenario->getCameraController()->setControlledCamera(nullptr);
-            m_scenarioMode = false;
-            m_leaveRequested = false;
-            m_scenario->_stopStep(false);
-            showSkyBox(true);
-            if (m_listener)
-                m_listener->afterLeaveScenario(this);
+            abandonScenario();
             return;
         }
         if (m_listener)
-            m_listener->afterLoadXml(this, m_scenario->getIsHideNPC());
-        if (!m_leaveRequested)
-            m_scenario->beginAction();
+            _callHost([&] { m_listener->afterLoadXml(this, m_scenario->getIsHideNPC()); });
+        m_scenario->beginAction();
     });
     return m_scenario.get();
 }
@@ -92,25 +100,29 @@ OvScenario* OvScenarioController::enterScenarioMode(const String& fileName, Ogre
 OvScenario* OvScenarioController::enterScenarioMode(Ogre::Camera* camera) {
     if (m_scenarioMode)
         return m_scenario.get();
-    guarded([&] {
-        startScenarioMode(camera);
-        if (!m_leaveRequested)
-            m_scenario->beginAction();
+    _guarded([&] {
+        startScenarioMode();
+        // The camera is taken before the host hears of the cut-scene, so that it is given back as it was.
+        m_scenario->getCameraController()->setControlledCamera(camera);
+        announceScenario();
+        m_scenario->beginAction();
     });
     return m_scenario.get();
 }
 
-void OvScenarioController::startScenarioMode(Ogre::Camera* camera) {
+void OvScenarioController::startScenarioMode() {
     m_scenarioMode = true;
     // A cut-scene starts at time 0 even when no update outside scenario mode came between it and the last one.
     m_realTime = 0.0f;
     m_scenarioTime = 0.0f;
     showSkyBox(false);
+}
+
+void OvScenarioController::announceScenario() {
     if (m_listener)
-        m_listener->beforeEnterScenario(this);
+        _callHost([&] { m_listener->beforeEnterScenario(this); });
     if (m_guiCallback)
-        m_guiCallback->setScreenBackground("");
-    m_scenario->getCameraController()->setControlledCamera(camera);
+        _callHost([&] { m_guiCallback->setScreenBackground(""); });
 }
 
 bool OvScenarioController::loadScenario(const String& fileName) {
@@ -124,13 +136,25 @@ bool OvScenarioController::loadScenario(const String& fileName) {
     return false;
 }
 
+void OvScenarioController::abandonScenario() {
+    // The camera was not driven, so nothing later gives it back; the sky is shown again, or it would stay hidden
+    // with no cut-scene to end.
+    m_scenario->getCameraController()->setControlledCamera(nullptr);
+    if (m_listener)
+        m_listener->afterLeaveScenario(this);
+    m_scenarioMode = false;
+    // A leave asked for while hearing of the end changes nothing more.
+    m_leaveRequested = false;
+    showSkyBox(true);
+}
+
 void OvScenarioController::leaveScenarioMode() {
     if (!m_scenarioMode)
         return;
     if (m_busy) {
-        // Left from a callback inside a play step or the entering: the step stops, the leaving follows it.
+        // Left from a callback inside a play step or the entering: the step ends after that callback, the leaving
+        // follows it.
         m_leaveRequested = true;
-        m_scenario->_stopStep(true);
         return;
     }
     m_scenarioMode = false;
@@ -154,7 +178,7 @@ void OvScenarioController::update(float frameTime) {
         return;
     float step = m_playSpeed * frameTime;
     if (!std::isfinite(step))
-        step = 0.0f;
+        return;
     m_realTime = boundScenarioTime(m_realTime + step);
     m_scenario->getTimeLine()->getKeyFrameSpeedTime(m_realTime, step);
     m_scenarioTime = boundScenarioTime(m_scenarioTime + step);
@@ -163,7 +187,7 @@ void OvScenarioController::update(float frameTime) {
         return;
     }
     m_scenario->setDeltaTime(step);
-    guarded([&] { m_scenario->setTimePosition(m_scenarioTime, /*clamp=*/false); });
+    m_scenario->setTimePosition(m_scenarioTime, /*clamp=*/false);
 }
 
 } // namespace OrvelEngine

@@ -5,6 +5,8 @@
 #include "OrvelEngine/scenario/ScreenController.h"
 #include "OrvelEngine/scenario/TimeLine.h"
 
+#include "TrackBounds.h"
+
 #include "data/ResourceLookup.h"
 #include "data/XmlDocument.h"
 
@@ -13,9 +15,12 @@
 #include <OgreStringConverter.h>
 #include <OgreStringVector.h>
 
+#include <type_traits>
+
 namespace OrvelEngine {
 namespace {
 
+using data::Meaning;
 using data::XmlElement;
 
 /// The escape tip every time line of a skippable cut-scene starts with.
@@ -24,8 +29,15 @@ const Ogre::Vector2 kEscapeTipPosition(0.3f, 0.1f);
 const Ogre::Vector3 kNowhere(-100.0f, -100.0f, -100.0f);
 const Ogre::Vector3 kNoSoundPosition(-1000.0f, -1000.0f, -1000.0f);
 
+float zeroOf(float) {
+    return 0.0f;
+}
+Ogre::Vector3 zeroOf(const Ogre::Vector3&) {
+    return Ogre::Vector3::ZERO;
+}
+
 /// The attributes of one element, each value passed through the scenario's text replacement before it is converted.
-/// An absent attribute leaves the target as it is.
+/// An absent attribute leaves the target as it is; text that does not read gives zero (the identity rotation).
 class Attributes {
 public:
     Attributes(const XmlElement& element, const OvScenario& scenario) : m_element(element), m_scenario(scenario) {}
@@ -60,7 +72,43 @@ public:
         return fallback;
     }
 
+    // Numbers with a meaning. One that reads but lies outside the range of its meaning is logged with the file and
+    // the attribute and taken as zero, as one that does not read is.
+
+    template <class T>
+    T get(const char* name, T fallback, Meaning meaning) const {
+        return checked(
+            name, fallback, zeroOf(fallback), [meaning](const T& v) { return data::isWithin(meaning, v); },
+            data::describe(meaning));
+    }
+    Ogre::Vector3 direction(const char* name, const Ogre::Vector3& fallback) const {
+        return checked(name, fallback, Ogre::Vector3::ZERO, data::isDirection, "a direction of some length");
+    }
+    Ogre::Quaternion rotation(const char* name) const {
+        return checked(name, Ogre::Quaternion::IDENTITY, Ogre::Quaternion::IDENTITY, data::isRotation,
+                       "a rotation of some length");
+    }
+    /// A number of frames that something lasts.
+    unsigned int frames(const char* name, unsigned int fallback) const {
+        static const String kFrameSpan = String(data::describe(Meaning::Duration)) + ", counted in frames of 1/30 s";
+        return checked(name, fallback, 0u, trackbounds::isFrameSpan, kFrameSpan.c_str());
+    }
+
 private:
+    template <class T, class Accept>
+    T checked(const char* name, T fallback, T zero, Accept accept, const char* meaningText) const {
+        String text;
+        if (!m_element.read(name, text))
+            return fallback;
+        text = m_scenario._filterText(text);
+        T value = zero;
+        data::convertText(text, value);
+        if (accept(value))
+            return value;
+        data::logOutOfBounds(m_element.sourceName(), m_element.line(), m_element.name(), name, text, meaningText);
+        return zero;
+    }
+
     const XmlElement& m_element;
     const OvScenario& m_scenario;
 };
@@ -77,15 +125,16 @@ void readCameraMove(const Attributes& in, KeyFrame& keyFrame) {
     if (!in.has("MoveTo") || !in.has("ToDir"))
         return;
     auto& node = addNode<CameraMoveKeyFrameNode>(keyFrame, NT_CAMERA_MOVE);
-    node.setMoveToPos(in.get("MoveTo", Ogre::Vector3(-1.0f, -1.0f, -1.0f)));
-    node.setDestDir(in.get("ToDir", Ogre::Vector3::ZERO));
+    node.setMoveToPos(in.get("MoveTo", Ogre::Vector3(-1.0f, -1.0f, -1.0f), Meaning::Position));
+    node.setDestDir(in.direction("ToDir", Ogre::Vector3::ZERO));
     node.setIsBlinkMove(in.flag("IsBlink", false));
-    node.setDestRot(in.get("Rotation", 0.0f));
+    node.setDestRot(in.get("Rotation", 0.0f, Meaning::Angle));
 }
 
 void readCameraFovy(const Attributes& in, KeyFrame& keyFrame) {
     if (in.has("FovyTo"))
-        addNode<CameraFovyKeyFrameNode>(keyFrame, NT_CAMERA_FOVY).setDestFovy(in.get("FovyTo", 0.0f));
+        addNode<CameraFovyKeyFrameNode>(keyFrame, NT_CAMERA_FOVY)
+            .setDestFovy(in.get("FovyTo", 0.0f, Meaning::FieldOfView));
 }
 
 /// The id of an actor, effect or prop node; 0 makes no node.
@@ -101,13 +150,14 @@ void readActorVisible(const Attributes& in, KeyFrame& keyFrame) {
 void readActorMove(const Attributes& in, KeyFrame& keyFrame) {
     if (const unsigned int id = memberId(in, "ActorId"))
         addNode<ActorMoveKeyFrameNode>(keyFrame, NT_ACTOR_MOVE)
-            .setActorMoveTo(id, in.get("MoveTo", Ogre::Vector3::ZERO), in.get("MoveActId", 2u),
+            .setActorMoveTo(id, in.get("MoveTo", Ogre::Vector3::ZERO, Meaning::Position), in.get("MoveActId", 2u),
                             in.flag("AirState", false));
 }
 
 void readActorRot(const Attributes& in, KeyFrame& keyFrame) {
     if (const unsigned int id = memberId(in, "ActorId"))
-        addNode<ActorRotateKeyFrameNode>(keyFrame, NT_ACTOR_ROTATE).setActorRotateTo(id, in.get("RotTo", 0.0f));
+        addNode<ActorRotateKeyFrameNode>(keyFrame, NT_ACTOR_ROTATE)
+            .setActorRotateTo(id, in.get("RotTo", 0.0f, Meaning::Angle));
 }
 
 void readActorAction(const Attributes& in, KeyFrame& keyFrame) {
@@ -120,7 +170,7 @@ void readActorTalk(const Attributes& in, KeyFrame& keyFrame) {
     const unsigned int id = memberId(in, "ActorId");
     const String text = in.get("Text", String());
     if (id > 0 && !text.empty())
-        addNode<ActorTalkKeyFrameNode>(keyFrame, NT_ACTOR_TALK).setActorTalk(id, text, in.get("StayFrame", 60u));
+        addNode<ActorTalkKeyFrameNode>(keyFrame, NT_ACTOR_TALK).setActorTalk(id, text, in.frames("StayFrame", 60u));
 }
 
 template <class Node, NodeType kType, void (Node::*kSet)(unsigned int, bool)>
@@ -132,25 +182,26 @@ void readVisible(const char* idName, const Attributes& in, KeyFrame& keyFrame) {
 template <class Node, NodeType kType, void (Node::*kSet)(unsigned int, const Ogre::Vector3&)>
 void readMove(const char* idName, const Attributes& in, KeyFrame& keyFrame) {
     if (const unsigned int id = memberId(in, idName))
-        (addNode<Node>(keyFrame, kType).*kSet)(id, in.get("MoveTo", kNowhere));
+        (addNode<Node>(keyFrame, kType).*kSet)(id, in.get("MoveTo", kNowhere, Meaning::Position));
 }
 
 template <class Node, NodeType kType, void (Node::*kSet)(unsigned int, float)>
 void readScale(const char* idName, const Attributes& in, KeyFrame& keyFrame) {
     if (const unsigned int id = memberId(in, idName))
-        (addNode<Node>(keyFrame, kType).*kSet)(id, in.get("Scale", 1.0f));
+        (addNode<Node>(keyFrame, kType).*kSet)(id, in.get("Scale", 1.0f, Meaning::Scale));
 }
 
 template <class Node, NodeType kType, void (Node::*kSet)(unsigned int, const Ogre::Quaternion&)>
 void readRotate(const char* idName, const Attributes& in, KeyFrame& keyFrame) {
     if (const unsigned int id = memberId(in, idName))
-        (addNode<Node>(keyFrame, kType).*kSet)(id, in.get("RotTo", Ogre::Quaternion::IDENTITY));
+        (addNode<Node>(keyFrame, kType).*kSet)(id, in.rotation("RotTo"));
 }
 
 void readEfxAction(const Attributes& in, KeyFrame& keyFrame) {
     if (const unsigned int id = memberId(in, "EfxId"))
         addNode<EfxActionKeyFrameNode>(keyFrame, NT_EFX_ACTION)
-            .doEfxAction(id, in.get("Pos", kNowhere), in.get("Rot", Ogre::Quaternion::IDENTITY), in.get("Scale", 1.0f));
+            .doEfxAction(id, in.get("Pos", kNowhere, Meaning::Position), in.rotation("Rot"),
+                         in.get("Scale", 1.0f, Meaning::Scale));
 }
 
 void readScreenFade(const Attributes& in, KeyFrame& keyFrame) {
@@ -163,7 +214,7 @@ void readScreenTip(const Attributes& in, KeyFrame& keyFrame) {
     if (!text.empty())
         addNode<ScreenTipKeyFrameNode>(keyFrame, NT_SCREEN_TIP)
             .setScreenTip(in.get("ShowType", 0), in.get("ScreenPos", Ogre::Vector2(-1.0f, -1.0f)), text,
-                          in.get("StayFrame", 60u));
+                          in.frames("StayFrame", 60u));
 }
 
 void readScreenBgChange(const Attributes& in, KeyFrame& keyFrame) {
@@ -181,8 +232,9 @@ void readSndAction(const Attributes& in, KeyFrame& keyFrame) {
     if (!in.has("WaveFileName"))
         return;
     addNode<SndActionKeyFrameNode>(keyFrame, NT_SND_ACTION)
-        .doSndAction(in.get("WaveFileName", String()), in.get("Pos", kNoSoundPosition), in.get("MinAD", 0.0f),
-                     in.get("MaxAD", 0.0f), in.flag("Loop", false), in.flag("Stop", false));
+        .doSndAction(in.get("WaveFileName", String()), in.get("Pos", kNoSoundPosition, Meaning::Position),
+                     in.get("MinAD", 0.0f, Meaning::Length), in.get("MaxAD", 0.0f, Meaning::Length),
+                     in.flag("Loop", false), in.flag("Stop", false));
 }
 
 struct NodeElement {
@@ -287,7 +339,7 @@ void OvScenario::readCast(const XmlElement& root) {
             in.read("HairColor", desc.HairColor);
             in.readFlag("CopyFromPlayer", desc.CopyFromPlayer);
             in.read("CopyFromSpecialActor", desc.CopyFromSpecialActor);
-            in.read("Scale", desc.Scale);
+            desc.Scale = in.get("Scale", desc.Scale, Meaning::Scale);
             if (desc.Id > 0)
                 addActor(desc);
         }
@@ -320,25 +372,26 @@ void OvScenario::readCast(const XmlElement& root) {
 void OvScenario::readArranges(const XmlElement& arranges) {
     for (const XmlElement element : arranges.childrenNamed("CameraArrange")) {
         const Attributes in(element, *this);
-        m_camera->initializeCamera(in.get("Pos", kNowhere), in.get("Dir", Ogre::Vector3::ZERO), in.get("Rot", 0.0f),
-                                   in.get("Fovy", 0.0f));
+        m_camera->initializeCamera(in.get("Pos", kNowhere, Meaning::Position), in.direction("Dir", Ogre::Vector3::ZERO),
+                                   in.get("Rot", 0.0f, Meaning::Angle), in.get("Fovy", 0.0f, Meaning::FieldOfView));
     }
     for (const XmlElement element : arranges.childrenNamed("ActorArrange")) {
         const Attributes in(element, *this);
         if (ActorController* actor = getActorController(in.get("Id", 0u)))
-            actor->initializeActor(in.get("Pos", kNowhere), in.get("Yaw", 0.0f), in.flag("AirState", false));
+            actor->initializeActor(in.get("Pos", kNowhere, Meaning::Position), in.get("Yaw", 0.0f, Meaning::Angle),
+                                   in.flag("AirState", false));
     }
     for (const XmlElement element : arranges.childrenNamed("EfxArrange")) {
         const Attributes in(element, *this);
         if (EfxController* effect = getEfxController(in.get("Id", 0u)))
-            effect->initializeEfx(in.get("Pos", kNowhere), in.get("Rot", Ogre::Quaternion::IDENTITY),
-                                  in.get("Scale", 1.0f));
+            effect->initializeEfx(in.get("Pos", kNowhere, Meaning::Position), in.rotation("Rot"),
+                                  in.get("Scale", 1.0f, Meaning::Scale));
     }
     for (const XmlElement element : arranges.childrenNamed("StagePropArrange")) {
         const Attributes in(element, *this);
         if (StagePropController* prop = getStagePropController(in.get("Id", 0u)))
-            prop->initializeStageProp(in.get("Pos", kNowhere), in.get("Rot", Ogre::Quaternion::IDENTITY),
-                                      in.get("Scale", 1.0f));
+            prop->initializeStageProp(in.get("Pos", kNowhere, Meaning::Position), in.rotation("Rot"),
+                                      in.get("Scale", 1.0f, Meaning::Scale));
     }
     for (const XmlElement element : arranges.childrenNamed("ScreenFadeArrage")) {
         const Attributes in(element, *this);
@@ -347,9 +400,9 @@ void OvScenario::readArranges(const XmlElement& arranges) {
 }
 
 void OvScenario::readTimeLine(const XmlElement& timeLine) {
-    unsigned int frameCount = m_timeLine->getFrameCount();
-    if (Attributes(timeLine, *this).read("FrameCount", frameCount))
-        m_timeLine->setFrameCount(frameCount);
+    const Attributes in(timeLine, *this);
+    if (in.has("FrameCount"))
+        m_timeLine->setFrameCount(in.frames("FrameCount", m_timeLine->getFrameCount()));
     if (m_canEscape) {
         KeyFrame* first = m_timeLine->getKeyFrame(0);
         if (!first)
@@ -372,7 +425,7 @@ void OvScenario::readTimeLine(const XmlElement& timeLine) {
         if (element.convert("Barrier", barrier))
             keyFrame->setSceneBarrier(barrier);
         float playSpeed = 1.0f;
-        if (element.convert("PlaySpeed", playSpeed))
+        if (element.convert("PlaySpeed", playSpeed, Meaning::Rate))
             keyFrame->setPlaySpeed(playSpeed);
         for (const NodeElement& kind : kNodeElements) {
             for (const XmlElement node : element.childrenNamed(kind.name))

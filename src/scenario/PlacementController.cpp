@@ -1,5 +1,7 @@
 #include "OrvelEngine/scenario/PlacementController.h"
 
+#include "TrackBounds.h"
+
 namespace OrvelEngine {
 namespace {
 
@@ -15,18 +17,23 @@ void PlacementController::addVisibleState(unsigned int frame, bool visible) {
 }
 
 void PlacementController::addPosState(unsigned int frame, const Ogre::Vector3& position) {
-    m_positions.add({frame, position});
+    if (trackbounds::isPosition(position))
+        m_positions.add({frame, position});
 }
 
 void PlacementController::addScaleState(unsigned int frame, float scale) {
-    m_scales.add({frame, scale});
+    if (trackbounds::isScaleOrZero(scale))
+        m_scales.add({frame, scale});
 }
 
 void PlacementController::addRotateState(unsigned int frame, const Ogre::Quaternion& orientation) {
-    m_orientations.add({frame, orientation});
+    if (data::isRotation(orientation))
+        m_orientations.add({frame, orientation});
 }
 
 void PlacementController::setStart(const Ogre::Vector3& position, const Ogre::Quaternion& orientation, float scale) {
+    if (!trackbounds::isPosition(position) || !data::isRotation(orientation) || !trackbounds::isScaleOrZero(scale))
+        return;
     m_startPosition = position;
     m_startOrientation = orientation;
     m_startScale = scale;
@@ -63,6 +70,11 @@ PlacementController::Placement PlacementController::placementAt(float time) cons
     _getInterpolatedPos(time, placement.position);
     _getInterpolatedScale(time, placement.scale);
     _getInterpolatedRotate(time, placement.orientation);
+    // Blends of valid states can still come out of range (opposite rotations cancel, a time before 0
+    // extrapolates): such a part of the placement is not handed on, and the member keeps what it had.
+    placement.positionValid = trackbounds::isPosition(placement.position);
+    placement.scaleValid = trackbounds::isScaleOrZero(placement.scale);
+    placement.orientationValid = data::isRotation(placement.orientation);
     return placement;
 }
 

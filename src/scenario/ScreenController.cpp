@@ -1,7 +1,8 @@
 #include "OrvelEngine/scenario/ScreenController.h"
 
-#include "OrvelEngine/scenario/OvScenario.h"
 #include "OrvelEngine/scenario/OvScenarioController.h"
+
+#include "TrackBounds.h"
 
 #include <rk/render/CBasaltEngine.h>
 
@@ -16,17 +17,21 @@ constexpr const char* kNoBackground = "0";
 } // namespace
 
 void ScreenController::initializeScreenFade(int showType, float alpha) {
+    if (!trackbounds::isFinite(alpha))
+        return;
     m_startShowType = showType;
     m_startAlpha = alpha;
 }
 
 void ScreenController::addScreenFadeState(unsigned int frame, int showType, float alpha) {
-    m_fades.add({frame, showType, alpha});
+    if (trackbounds::isFinite(alpha))
+        m_fades.add({frame, showType, alpha});
 }
 
 void ScreenController::addScreenTipState(unsigned int frame, int showType, const Ogre::Vector2& position,
                                          const String& text, unsigned int stayFrames) {
-    m_tips.add({frame, showType, position, text, stayFrames});
+    if (trackbounds::isFinite(position.x) && trackbounds::isFinite(position.y) && trackbounds::isFrameSpan(stayFrames))
+        m_tips.add({frame, showType, position, text, stayFrames});
 }
 
 void ScreenController::addScreenBgChangeState(unsigned int frame, const String& file) {
@@ -64,12 +69,12 @@ ScreenController::BOUNDRET ScreenController::_getInterpolatedAlpha(float time, f
 }
 
 void ScreenController::updateTimePosition(float, float time, bool) {
+    if (!std::isfinite(time))
+        return;
     float alpha = m_startAlpha;
     _getInterpolatedAlpha(time, alpha);
-    if (m_callback)
+    if (m_callback && trackbounds::isFinite(alpha))
         m_callback->setScreenFade(kFadeKind, alpha);
-    if (stepStopped())
-        return;
     updateScreenTipTrack(time);
     updateScreenBgChangeTrack(time);
     updateOldMovieTrack(time);
@@ -80,7 +85,6 @@ void ScreenController::updateScreenTipTrack(float time) {
         if (m_callback)
             m_callback->showScreenText(tip.position.x, tip.position.y, tip.showType, tip.text.c_str(),
                                        static_cast<float>(tip.stayFrames) * kScenarioFrameTime);
-        return !stepStopped();
     });
 }
 
@@ -88,7 +92,6 @@ void ScreenController::updateScreenBgChangeTrack(float time) {
     sweepEvents(m_backgrounds, m_backgroundMark, time, [this](const BackgroundState& background) {
         if (m_callback)
             m_callback->setScreenBackground(background.file == kNoBackground ? "" : background.file.c_str());
-        return !stepStopped();
     });
 }
 
@@ -98,12 +101,7 @@ void ScreenController::updateOldMovieTrack(float time) {
             engine->SetOldMovie(state.value);
             m_oldMovieSwitched = true;
         }
-        return true;
     });
-}
-
-bool ScreenController::stepStopped() const {
-    return m_scenario && m_scenario->_isStepStopped();
 }
 
 } // namespace OrvelEngine

@@ -2,6 +2,8 @@
 
 #include "OrvelEngine/scene/OvScene.h"
 
+#include "TrackBounds.h"
+
 #include <rk/audio/OvAudioDevice.h>
 
 namespace OrvelEngine {
@@ -21,6 +23,9 @@ void SndGenerator::reset() {
 
 void SndGenerator::addSndAction(unsigned int frame, String waveFile, const Ogre::Vector3& position, float minDistance,
                                 float maxDistance, bool loop, bool stop) {
+    if (!trackbounds::isPosition(position) || !data::isWithin(data::Meaning::Length, minDistance) ||
+        !data::isWithin(data::Meaning::Length, maxDistance))
+        return;
     m_actions.append({frame, std::move(waveFile), position, minDistance, maxDistance, loop, stop});
 }
 
@@ -31,7 +36,6 @@ void SndGenerator::updateTimePosition(float, float time, bool) {
 void SndGenerator::updateActionTrack(float time) {
     sweepEvents(m_actions, m_mark, time, [this](const SndAction& action) {
         generateSnd(action.waveFile, action.position, action.minDistance, action.maxDistance, action.loop, action.stop);
-        return true;
     });
 }
 

@@ -4,6 +4,8 @@
 
 #include <OgreSceneNode.h>
 
+#include <cmath>
+
 namespace OrvelEngine {
 
 void StagePropController::initializeStageProp(const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
@@ -28,15 +30,18 @@ void StagePropController::reset() {
 }
 
 void StagePropController::updateTimePosition(float, float time, bool) {
-    if (!m_group)
+    if (!m_group || !std::isfinite(time))
         return;
     const Placement placement = placementAt(time);
     if (placement.visible != m_group->isVisible())
         m_group->setVisible(placement.visible);
     if (Ogre::SceneNode* node = m_group->getSceneNode()) {
-        node->setPosition(placement.position);
-        node->setScale(Ogre::Vector3(placement.scale));
-        node->setOrientation(placement.orientation);
+        if (placement.positionValid)
+            node->setPosition(placement.position);
+        if (placement.scaleValid)
+            node->setScale(Ogre::Vector3(placement.scale));
+        if (placement.orientationValid)
+            node->setOrientation(placement.orientation);
     }
 }
 

@@ -169,14 +169,6 @@ TEST(KeyTrackRules, ASweepOverAnyTimeIsBounded) {
     EXPECT_EQ(sweep(track, mark, 1e30f), (std::vector<unsigned int>{3, kLastScenarioFrame}));
 }
 
-TEST(KeyTrackRules, AFireThatStopsEndsTheSweep) {
-    FloatTrack track = trackOf({{1, 0.0f}, {2, 0.0f}, {3, 0.0f}});
-    SweepMark mark;
-    int fired = 0;
-    sweepEvents(track, mark, 1.0f, [&](const KeyState<float>&) { return ++fired < 2; });
-    EXPECT_EQ(fired, 2);
-}
-
 TEST(Interpolaters, MixAsTheirNamesSay) {
     EXPECT_EQ(vec3Interpolater(Ogre::Vector3(0, 0, 0), Ogre::Vector3(2, 4, 6), 0.5f), Ogre::Vector3(1, 2, 3));
     EXPECT_TRUE(vec3InterpolaterWithNormalize(Ogre::Vector3(1, 0, 0), Ogre::Vector3(0, 1, 0), 0.5f)

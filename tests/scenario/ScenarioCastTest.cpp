@@ -1,4 +1,6 @@
 #include "CharacterWorld.h"
+#include "ModelFactory.h"
+#include "TerrainFixture.h"
 
 #include <OrvelEngine/avatar/OvAvatar.h>
 #include <OrvelEngine/avatar/OvAvatarAppearanceManager.h>
@@ -9,6 +11,7 @@
 #include <OrvelEngine/scenario/EfxGenerator.h>
 #include <OrvelEngine/scenario/OvScenario.h>
 #include <OrvelEngine/scenario/OvScenarioController.h>
+#include <OrvelEngine/scene/group/OvGroup.h>
 #include <OrvelEngine/scene/object/OvSceneEffectExObj.h>
 
 #include <rk/effects/OrvelEffect.h>
@@ -108,6 +111,7 @@ protected:
             controller->update(kFrame);
     }
     int avatars() const { return scene->getNumObjs(SceneObjType::Avatar); }
+    std::size_t rootChildren() const { return scene->getSceneMgr()->getRootSceneNode()->numChildren(); }
     static float yawOf(OvCharacter* character) {
         return character->getMoveControlNode()->getOrientation().getYaw().valueDegrees();
     }
@@ -381,5 +385,122 @@ TEST_F(ScenarioCastTest, SkillEffectsFollowTheActorsThatStandInForTheirCharacter
     EXPECT_TRUE(followed.positionEquals(standIn->getMoveControlNode()->_getDerivedPosition(), 0.01f));
     EXPECT_GT(followed.distance(struck->getMoveControlNode()->_getDerivedPosition()), 10.0f);
 }
+
+} // namespace
+
+namespace {
+
+TEST_F(ScenarioCastTest, ActorsStandOnTheGroundAsEveryCharacterDoes) {
+    // A saddle, where the ground of the height cells and the triangles drawn differ inside a cell.
+    rktest::ScratchDir saddle;
+    terraintest::writeSmallTerrain(saddle);
+    terraintest::addResourceFolder(saddle.path());
+    scene->getSceneMgr()->setWorldGeometry("small.cfg");
+    ASSERT_GT(std::abs(scene->getTerrainHeight(3, 3, /*exact=*/true) - scene->getTerrainHeight(3, 3, false)), 0.1f);
+    OvScenario* scenario = enter(R"(<Scenario CanEsc="0"><Actors><Actor Id="1" AvatarId="1001"/></Actors>
+        <Arranges><ActorArrange Id="1" Pos="3 0 3"/></Arranges>
+        <TimeLine><KeyFrame Val="30"><ActorMove ActorId="1" MoveTo="3 0 5"/></KeyFrame></TimeLine></Scenario>)");
+    OvCharacter* actor = scenario->getActor(1)->character.get();
+    EXPECT_NEAR(actor->getPosition().y, scene->getTerrainHeight(3, 3, false), 1e-4f);
+    play(15);
+    const Ogre::Vector3 at = actor->getPosition();
+    EXPECT_NEAR(at.y, scene->getTerrainHeight(at.x, at.z, false), 1e-4f) << at;
+}
+
+TEST_F(ScenarioCastTest, EachKindOfCastMemberIsDestroyedOnItsOwn) {
+    rktest::makeMaterial("Test/Hut", Ogre::ColourValue(0.5f, 0.4f, 0.3f));
+    rktest::writeModel(scripts.path() / "hut.mdl", {{Ogre::Vector3(0, 1, 0), Ogre::Vector3(1, 1, 1), -1}}, "Test/Hut",
+                       "");
+    const int avatarsBefore = avatars();
+    const std::size_t nodesBefore = rootChildren();
+    const int groupsBefore = scene->getNumObjs(SceneObjType::Group);
+    OvScenario* scenario = enter(R"(<Scenario CanEsc="0"><Actors><Actor Id="1" AvatarId="1001"/></Actors>
+        <Effects><Effect Id="1" EfxId="5"/></Effects><StageProps><StageProp Id="1" ResName="hut.mdl"/></StageProps>
+        <TimeLine><KeyFrame Val="30"/></TimeLine></Scenario>)");
+    ASSERT_NE(scenario->getActor(1), nullptr);
+    ASSERT_NE(scenario->getEffect(1), nullptr);
+    ASSERT_NE(scenario->getStageProp(1), nullptr);
+
+    const std::size_t nodesWithCast = rootChildren();
+    scenario->_destoryAllActors();
+    EXPECT_TRUE(scenario->getActorMap().empty());
+    EXPECT_EQ(avatars(), avatarsBefore);
+    EXPECT_NE(scenario->getEffect(1), nullptr);
+    scenario->_destroyAllEfx();
+    EXPECT_TRUE(scenario->getEfxMap().empty());
+    // The effect's own node went with it.
+    EXPECT_LT(rootChildren(), nodesWithCast);
+    EXPECT_EQ(scene->getNumObjs(SceneObjType::Group), groupsBefore + 1);
+    scenario->_destroyAllStageProp();
+    EXPECT_TRUE(scenario->getStagePropMap().empty());
+    EXPECT_EQ(scene->getNumObjs(SceneObjType::Group), groupsBefore);
+    EXPECT_EQ(rootChildren(), nodesBefore);
+    // What is gone is not destroyed again when the cut-scene ends.
+    play(40);
+    EXPECT_FALSE(controller->isScenarioMode());
+}
+
+/// A cut-scene file damaged in one attribute, every occurrence: `arrange` is put among the placements, `node` in the
+/// key frame at frame 15.
+struct Damage {
+    const char* attribute;
+    const char* arrange;
+    const char* node;
+};
+
+const Damage kDamages[] = {
+    {"FovyTo", "", R"(<CameraFovy FovyTo="250"/>)"},
+    {"Fovy", R"(<CameraArrange Pos="8 12 24" Dir="0 -0.5 -1" Fovy="250"/>)", ""},
+    {"Scale", R"(<EfxArrange Id="1" Pos="4 2 4" Scale="3e38"/>)", ""},
+    {"Scale", R"(<EfxArrange Id="1" Pos="4 2 4" Scale="-3e38"/>)", ""},
+    {"Scale", "", R"(<EfxAction EfxId="5" Pos="4 2 4" Scale="3e38"/>)"},
+    {"Scale", "", R"(<EfxAction EfxId="5" Pos="4 2 4" Scale="-3e38"/>)"},
+    {"Scale", "", R"(<EfxScale EfxId="1" Scale="3e38"/>)"},
+    {"Scale", "", R"(<EfxScale EfxId="1" Scale="-3e38"/>)"},
+    {"Scale", R"(<StagePropArrange Id="1" Pos="4 0 4" Scale="3e38"/>)", ""},
+    {"Scale", R"(<StagePropArrange Id="1" Pos="4 0 4" Scale="-3e38"/>)", ""},
+    {"Scale", "", R"(<StagePropScale PropId="1" Scale="3e38"/>)"},
+    {"Rot", R"(<StagePropArrange Id="1" Pos="4 0 4" Rot="1e-30 1e-30 1e-30 1e-30"/>)", ""},
+    {"Rot", R"(<StagePropArrange Id="1" Pos="4 0 4" Rot="0 0 0 0"/>)", ""},
+};
+
+class DamagedScenarioTest : public ScenarioCastTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedScenarioTest, NumbersOutsideTheirMeaningAreLoggedAndNeverReachTheScene) {
+    const Damage& damage = GetParam();
+    rktest::makeMaterial("Test/Hut", Ogre::ColourValue(0.5f, 0.4f, 0.3f));
+    rktest::writeModel(scripts.path() / "hut.mdl", {{Ogre::Vector3(0, 2, 0), Ogre::Vector3(2, 2, 2), -1}}, "Test/Hut",
+                       "");
+    rktest::LogLines log;
+    OvScenario* scenario = enter(std::string(R"(<Scenario CanEsc="0">
+        <Effects><Effect Id="1" EfxId="5"/></Effects><StageProps><StageProp Id="1" ResName="hut.mdl"/></StageProps>
+        <Arranges><CameraArrange Pos="8 12 24" Dir="0 -0.5 -1" Fovy="45"/>)") +
+                                 damage.arrange + R"(</Arranges><TimeLine>
+            <KeyFrame Val="0"><EfxVisible EfxId="1" Visible="1"/><StagePropVisible PropId="1" Visible="1"/>
+                <CameraFovy FovyTo="45"/></KeyFrame>
+            <KeyFrame Val="15">)" +
+                                 damage.node + R"(</KeyFrame>
+            <KeyFrame Val="30"/></TimeLine></Scenario>)");
+    ASSERT_TRUE(controller->isScenarioMode());
+    EXPECT_EQ(log.countWith({"cast" + std::to_string(files) + ".xml", damage.attribute, "is not"}), 1);
+    Ogre::SceneNode* prop = scenario->getStageProp(1)->group->getSceneNode();
+    for (int frame = 0; frame < 25; ++frame) {
+        play(1);
+        draw();
+        EXPECT_NEAR(camera->getFOVy().valueDegrees(), 45.0f, 1e-3f);
+        EXPECT_LE(prop->getScale().length(), 2.0f);
+        EXPECT_FALSE(prop->getOrientation().isNaN());
+        std::vector<OrvelEffect::IEffect*> placed{scenario->getEffect(1)->effect->GetEffectObj()};
+        for (const unsigned int id : scenario->getEfxGenerator()->getCreatedEffectIds())
+            if (OvCharacterEffect* oneShot = effects().GetCharacterEffect(id))
+                placed.push_back(oneShot->GetEffectObject());
+        for (OrvelEffect::IEffect* effect : placed) {
+            ASSERT_NE(effect, nullptr);
+            EXPECT_LE(effect->GetEffectNode()->GetScale().length(), 2.0f);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOccurrenceOfOneAttribute, DamagedScenarioTest, ::testing::ValuesIn(kDamages));
 
 } // namespace

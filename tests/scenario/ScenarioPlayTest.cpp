@@ -291,45 +291,99 @@ TEST_F(ScenarioPlayTest, TheScreenTrackFadesTipsAndChangesTheBackground) {
 
 TEST_F(ScenarioPlayTest, AFileThatIsMissingOrNoScenarioEndsTheModeAtOnce) {
     const Ogre::Vector3 position = camera->getPosition();
+    // The host hears of the end while the mode is still on; it is off when the call returns.
+    std::vector<bool> modeWhenLeft;
+    recorder.hook = [&](const std::string& line) {
+        if (line == "left")
+            modeWhenLeft.push_back(controller->isScenarioMode());
+    };
     for (const std::string name : {"absent.xml", "foreign.xml"}) {
         write("foreign.xml", "<NotAScenario/>");
         recorder.lines.clear();
+        modeWhenLeft.clear();
         EXPECT_EQ(controller->enterScenarioMode(name, camera), controller->getCurrScenario());
         EXPECT_FALSE(controller->isScenarioMode()) << name;
         EXPECT_TRUE(skyBoxShown()) << name;
         EXPECT_EQ(recorder.lines, (std::vector<std::string>{"enter", "background ", "left"})) << name;
+        EXPECT_EQ(modeWhenLeft, (std::vector<bool>{true})) << name;
         EXPECT_TRUE(camera->getPosition().positionEquals(position));
     }
 }
 
-TEST_F(ScenarioPlayTest, TheHostMayLeaveFromInsideAPlayStep) {
-    recorder.hook = [this](const std::string& line) {
-        if (line.rfind("text first", 0) == 0)
-            controller->leaveScenarioMode();
+TEST_F(ScenarioPlayTest, PlayingWhatTheScenarioHoldsTakesTheCameraBeforeTheHostHearsOfIt) {
+    // A cut-scene built in code: one camera move, a second in.
+    OvScenario* scenario = controller->getCurrScenario();
+    KeyFrame* keyFrame = scenario->getTimeLine()->addKeyFrame(30);
+    auto* move = static_cast<CameraMoveKeyFrameNode*>(keyFrame->addKeyFrameNode(NT_CAMERA_MOVE));
+    move->setMoveToPos(Ogre::Vector3(0, 5, 0));
+    move->setDestDir(Ogre::Vector3(0, 0, -1));
+    const Ogre::Vector3 before = camera->getPosition();
+    bool takenWhenHeard = false;
+    bool skyHiddenWhenHeard = false;
+    recorder.hook = [&](const std::string& line) {
+        if (line != "enter")
+            return;
+        // The host moves its camera as it hears of the cut-scene; the camera is given back as it was before.
+        takenWhenHeard = scenario->getCameraController()->getControlledCamera() == camera;
+        skyHiddenWhenHeard = !skyBoxShown() && controller->isScenarioMode();
+        camera->setPosition(50, 50, 50);
     };
-    enter("leave.xml", R"(<Scenario CanEsc="0"><TimeLine>
-        <KeyFrame Val="3"><ScreenTip Text="first"/></KeyFrame>
-        <KeyFrame Val="3"><ScreenTip Text="second"/></KeyFrame>
-        <KeyFrame Val="30"><StagePropVisible PropId="1" Visible="1"/></KeyFrame>
-    </TimeLine><StageProps><StageProp Id="1" ResName="hut.grp"/></StageProps></Scenario>)");
-    const std::size_t nodesDuring = nodeCount();
-    play(5);
-    EXPECT_FALSE(controller->isScenarioMode());
-    EXPECT_EQ(recorder.count("text"), 1);
-    EXPECT_EQ(recorder.count("left"), 1);
-    EXPECT_LT(nodeCount(), nodesDuring);
-    EXPECT_EQ(controller->getCurrScenario()->getStageProp(1), nullptr);
+    EXPECT_EQ(controller->enterScenarioMode(camera), scenario);
+    EXPECT_TRUE(takenWhenHeard);
+    EXPECT_TRUE(skyHiddenWhenHeard);
+    ASSERT_TRUE(controller->isScenarioMode());
+    // Heard, background cleared, then the action began (its screen reset clears the background again); no load.
+    EXPECT_EQ(recorder.lines, (std::vector<std::string>{"enter", "background ", "background "}));
+    // The action's seek to time 0 placed the camera: before the first move it holds that move's place.
+    EXPECT_TRUE(camera->getPosition().positionEquals(Ogre::Vector3(0, 5, 0), 1e-3f)) << camera->getPosition();
+    EXPECT_LT(play(60), 60);
+    EXPECT_EQ(recorder.lines.back(), "left");
+    EXPECT_TRUE(camera->getPosition().positionEquals(before)) << camera->getPosition();
+    EXPECT_TRUE(skyBoxShown());
+}
+
+TEST_F(ScenarioPlayTest, TheHostMayLeaveFromInsideAPlayStep) {
+    // Each callback the host leaves from ends the step right after it: what the step had still to do is not done.
+    const struct {
+        const char* line;
+        int texts;
+    } cases[] = {{"text first", 1}, {"background hills.png", 0}};
+    for (const auto& leaveAt : cases) {
+        recorder.lines.clear();
+        recorder.hook = [&](const std::string& line) {
+            if (line.rfind(leaveAt.line, 0) == 0)
+                controller->leaveScenarioMode();
+        };
+        enter("leave.xml", R"(<Scenario CanEsc="0"><TimeLine>
+            <KeyFrame Val="3"><ScreenTip Text="first"/></KeyFrame>
+            <KeyFrame Val="3"><ScreenTip Text="second"/></KeyFrame>
+            <KeyFrame Val="2"><ScreenBgChange BgFile="hills.png"/></KeyFrame>
+            <KeyFrame Val="30"><StagePropVisible PropId="1" Visible="1"/></KeyFrame>
+        </TimeLine><StageProps><StageProp Id="1" ResName="hut.grp"/></StageProps></Scenario>)");
+        const std::size_t nodesDuring = nodeCount();
+        play(5);
+        EXPECT_FALSE(controller->isScenarioMode()) << leaveAt.line;
+        EXPECT_EQ(recorder.count("text"), leaveAt.texts) << leaveAt.line;
+        EXPECT_EQ(recorder.count("left"), 1) << leaveAt.line;
+        EXPECT_LT(nodeCount(), nodesDuring) << leaveAt.line;
+        EXPECT_EQ(controller->getCurrScenario()->getStageProp(1), nullptr) << leaveAt.line;
+    }
 }
 
 TEST_F(ScenarioPlayTest, TheHostMayLeaveWhileEntering) {
-    recorder.hook = [this](const std::string& line) {
-        if (line == "loaded")
-            controller->leaveScenarioMode();
-    };
-    enter("early.xml", R"(<Scenario CanEsc="0" HideNPC="0"><TimeLine><KeyFrame Val="30"/></TimeLine></Scenario>)");
-    EXPECT_FALSE(controller->isScenarioMode());
-    EXPECT_TRUE(skyBoxShown());
-    EXPECT_EQ(recorder.count("left"), 1);
+    for (const std::string leaveAt : {"loaded", "enter"}) {
+        recorder.lines.clear();
+        recorder.hook = [&](const std::string& line) {
+            if (line == leaveAt)
+                controller->leaveScenarioMode();
+        };
+        enter("early.xml", R"(<Scenario CanEsc="0" HideNPC="0"><TimeLine><KeyFrame Val="30"/></TimeLine></Scenario>)");
+        EXPECT_FALSE(controller->isScenarioMode()) << leaveAt;
+        EXPECT_TRUE(skyBoxShown()) << leaveAt;
+        EXPECT_EQ(recorder.count("left"), 1) << leaveAt;
+        // Left on hearing of the cut-scene, the file is not even read.
+        EXPECT_EQ(recorder.count("loaded"), leaveAt == "loaded" ? 1 : 0) << leaveAt;
+    }
 }
 
 TEST_F(ScenarioPlayTest, EachCutSceneStartsAtTimeZero) {

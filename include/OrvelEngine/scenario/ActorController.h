@@ -13,7 +13,9 @@ class OvScenario;
 /// Plays one actor: a character the scenario made for the cut-scene. Each step it shows or hides the character,
 /// walks it along its positions (on the ground unless it is in the air), turns it toward its way or to scripted
 /// yaws, chooses between its stand motion, its move motion and scripted motions, shows its lines of talk above its
-/// head through the host's screen, and advances its animation. Yaws in degrees, 0 facing +z and 90 facing +x.
+/// head through the host's screen, and advances its animation. Yaws in degrees, 0 facing +z and 90 facing +x. A
+/// position beyond the world or an angle beyond a hundred turns is not taken, and a step at a time that is not finite
+/// does nothing.
 /// Made by the scenario with the character, which it borrows. Host thread only.
 class OV_EXPORT ActorController : public Ogre::SceneCtlAllocatedObject {
 public:

@@ -17,8 +17,10 @@ namespace OrvelEngine {
 /// Moves the host's camera through a cut-scene: saves the camera's own clip distances, field of view, position and
 /// direction when it takes the camera, drives it from the camera moves, field-of-view changes and scene barriers of
 /// the key frames, and gives it back once. Positions and directions are smoothed over a window of one second; a
-/// barrier or a blink move cuts instead. Angles in degrees. Owned by its scenario; the camera is borrowed. Host
-/// thread only.
+/// barrier or a blink move cuts instead. Angles in degrees. A value outside its meaning (a position beyond the world,
+/// a direction of no length, a field of view outside (0, 180) degrees; 0 stands for none) is not taken, and a blend
+/// that comes out of range is not handed to the camera. Owned by its scenario; the camera is borrowed. Host thread
+/// only.
 class OV_EXPORT CameraController : public Ogre::SceneCtlAllocatedObject {
 public:
     enum BOUNDRET { BR_BEFORE = 0, BR_AFTER = 1, BR_BETWEEN = 2, BR_BARRIER = 3, BR_NONE = 4 };

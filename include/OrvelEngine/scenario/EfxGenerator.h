@@ -33,7 +33,8 @@ public:
     void setScene(OvScene* scene) { m_scene = scene; }
     /// Forgets the actions and removes the effects it started that still play.
     void reset();
-    /// Appends an action; several at one frame all play.
+    /// Appends an action; several at one frame all play. Nothing for a position beyond the world, a rotation of no
+    /// length or a scale outside 1e-4 to 1e4 but 0.
     void addEfxAction(unsigned int frame, unsigned int efxId, const Ogre::Vector3& position,
                       const Ogre::Quaternion& orientation, float scale);
     /// Plays the play time (seconds); the others are not read.

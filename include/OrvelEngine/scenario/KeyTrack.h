@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 namespace Ogre {
@@ -103,18 +102,11 @@ public:
     }
 
     /// Calls `fn` with every state whose frame lies in [lo, hi]: in ascending frame order, and in list order within
-    /// a frame. Costs the states visited, not the frames between them. A `fn` that returns bool stops the walk by
-    /// returning false.
+    /// a frame. Costs the states visited, not the frames between them.
     template <class Fn>
     void forEachInFrames(unsigned int lo, unsigned int hi, Fn&& fn) const {
-        for (auto at = lowerByFrame(lo); at != m_byFrame.end() && m_states[*at].frame <= hi; ++at) {
-            if constexpr (std::is_same_v<decltype(fn(m_states[*at])), bool>) {
-                if (!fn(m_states[*at]))
-                    return;
-            } else {
-                fn(m_states[*at]);
-            }
-        }
+        for (auto at = lowerByFrame(lo); at != m_byFrame.end() && m_states[*at].frame <= hi; ++at)
+            fn(m_states[*at]);
     }
 
 private:
@@ -245,15 +237,16 @@ TrackBound visibleAt(const KeyTrack<State>& track, float t, Get get, bool& out) 
 
 /// Rule S: fires every state whose frame lies between the frames of the last sweep and of t (both included), in
 /// ascending frame order, except those at the frame fired last. Then the later of the two frames is the last fired.
-/// `fire` returns false to fire nothing more in this sweep (the cut-scene was left from inside it).
 template <class State, class Fire>
 void sweepEvents(const KeyTrack<State>& track, SweepMark& mark, float t, Fire fire) {
     unsigned int from = 0;
     unsigned int to = 0;
     getSweptFramePosByTimePos(mark.lastTime, t, from, to);
     const unsigned int skipped = mark.lastFrame;
-    track.forEachInFrames(std::min(from, to), std::max(from, to),
-                          [&](const State& state) { return state.frame == skipped || fire(state); });
+    track.forEachInFrames(std::min(from, to), std::max(from, to), [&](const State& state) {
+        if (state.frame != skipped)
+            fire(state);
+    });
     mark.lastFrame = std::max(from, to);
     mark.lastTime = t;
 }

@@ -181,14 +181,19 @@ public:
     /// Gives the camera back, destroys the cast, resets the effect, sound and screen tracks and clears the fade.
     /// The key frames and the replacement texts stay.
     void endAction();
+    /// Destroy every actor (character, avatar and track), every effect (through the scene, with its node) or every
+    /// stage prop (through the scene); endAction does all three.
+    void _destoryAllActors();
+    void _destroyAllEfx();
+    void _destroyAllStageProp();
     /// One play step: places every track at the time (seconds), limited to the end of the cut-scene when `clamp`,
-    /// and records whether the end has been reached (getPlayingState 0).
+    /// and records whether the end has been reached (getPlayingState 0). A time that is not finite does nothing.
     void setTimePosition(float time, bool clamp);
     /// The scenario time at which the cut-scene ends: its last frame, or the stretched time of its last key frame
     /// when that comes earlier.
     float getEndTime() const;
-    /// The frame time of the current play step, handed to the tracks.
-    void setDeltaTime(float seconds) { m_deltaTime = seconds; }
+    /// The frame time of the current play step, handed to the tracks; one that is not finite is not taken.
+    void setDeltaTime(float seconds);
     /// 1 while the play time is before the end, else 0.
     int getPlayingState() const { return m_playingState; }
     void setPlayingState(int state) { m_playingState = state; }
@@ -218,11 +223,6 @@ public:
     TimeLine* getTimeLine() { return m_timeLine.get(); }
     OvScenarioController* getScenarioController() { return m_owner; }
 
-    /// Set by the controller when the host leaves the cut-scene from inside a play step: the step places nothing
-    /// more.
-    void _stopStep(bool stop) { m_stepStopped = stop; }
-    bool _isStepStopped() const { return m_stepStopped; }
-
     // Members that change nothing in this engine: they return true.
     bool modifyActor(unsigned int id, const ActorDesc& desc);
     bool modifyEffect(unsigned int id, const EfxDesc& desc);
@@ -234,12 +234,11 @@ private:
     void readCast(const data::XmlElement& root);
     void readArranges(const data::XmlElement& arranges);
     void readTimeLine(const data::XmlElement& timeLine);
+    /// setTimePosition, inside the controller's guard.
+    void playStep(float time, bool clamp);
     /// The avatar and character of an actor, or null; see addActor.
     std::unique_ptr<OvCharacter> makeActorCharacter(const ActorDesc& desc);
-    void destroyAllActors();
-    void destroyAllEffects();
     void destroyEffect(EfxDescInst& effect);
-    void destroyAllStageProps();
 
     float m_deltaTime = 0.0f;
     String m_name;
@@ -259,7 +258,6 @@ private:
     StagePropMap m_stageProps;
     std::map<String, SpecialActorDesc> m_specialActors;
     std::map<String, String> m_textReplacements;
-    bool m_stepStopped = false;
 };
 
 } // namespace OrvelEngine

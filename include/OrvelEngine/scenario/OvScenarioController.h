@@ -53,7 +53,8 @@ public:
 /// every cut-scene. The process-wide scenario list maps scenario ids to file names.
 ///
 /// The host may call leaveScenarioMode from any callback, also from inside a play step or while entering: the step
-/// (or the entering) then ends early and the mode is left before the call that made it returns. Host thread only.
+/// (or the entering) then ends right after that callback, and the mode is left before the call that made it returns.
+/// Host thread only.
 class OV_EXPORT OvScenarioController {
 public:
     OvScenarioController();
@@ -80,8 +81,9 @@ public:
     /// The camera the cut-scene drives; it is taken over (and its state saved) at once.
     void setCurrCamera(Ogre::Camera* camera);
     Ogre::Camera* getCurrCamera() const { return m_camera; }
-    /// A factor on the frame time: 0 freezes the cut-scene, 2 plays it twice as fast.
-    void setPlaySpeed(float speed) { m_playSpeed = speed; }
+    /// A factor on the frame time: 0 freezes the cut-scene, 2 plays it twice as fast. A speed that is not finite is
+    /// not taken.
+    void setPlaySpeed(float speed);
     float getPlaySpeed() const { return m_playSpeed; }
     bool isScenarioMode() const { return m_scenarioMode; }
     OvScenario* getCurrScenario() { return m_scenario.get(); }
@@ -97,7 +99,7 @@ public:
     void leaveScenarioMode();
 
     /// Once a frame with the frame time in seconds: advances the play time and places every track; the call after
-    /// the one that reaches the end leaves scenario mode.
+    /// the one that reaches the end leaves scenario mode. A step that is not finite does nothing.
     void update(float frameTime);
 
     /// Reads the scenario list (root "ScenarioList") found through the resource groups. False, with the list
@@ -108,15 +110,32 @@ public:
     /// Scenario ids to scenario file names.
     static std::map<unsigned int, String> s_scenarioFileList;
 
-private:
-    /// Steps of entering after the load, shared by both ways in.
-    void startScenarioMode(Ogre::Camera* camera);
-    bool loadScenario(const String& fileName);
-    void beginPlaying();
-    /// Runs `work` with leave requests of the host held until it returns, then honours them.
+    // How the host leaves from inside a play step. The step (or the entering) runs guarded; every host callback in
+    // it goes through _callHost, and one after which the host asked to leave ends the step there. The mode is left
+    // once the step has unwound, so nothing that the step still holds goes away under it.
+
+    /// Runs a play step or the entering, then leaves when the host asked to from inside it. Nested calls run as part
+    /// of the outer one.
     template <class Work>
-    void guarded(Work work);
-    void finishLeaving();
+    void _guarded(Work&& work);
+    /// Makes one host callback (`call`) of a play step or of the entering.
+    template <class Call>
+    void _callHost(Call&& call);
+
+private:
+    /// Ends a guarded step from the host call after which the host asked to leave. It never passes through the host's
+    /// own code.
+    struct LeaveRequest {};
+    /// The host's screen as the tracks see it: each call goes to the host's callback through _callHost.
+    class TrackScreen;
+
+    /// Marks the mode on and hides the sky box: the start of both ways in.
+    void startScenarioMode();
+    /// Tells the host that the cut-scene begins and clears its background.
+    void announceScenario();
+    bool loadScenario(const String& fileName);
+    /// After a load that failed: the host hears a cut-scene that ended, and the scene is as before.
+    void abandonScenario();
 
     OvScenarioStateListener* m_listener = nullptr;
     OvGUIActionCallback* m_guiCallback = nullptr;
@@ -130,9 +149,40 @@ private:
     float m_scenarioTime = 0.0f;
     float m_playSpeed = 1.0f;
     Ogre::ColourValue m_emissiveColour{0.0f, 0.0f, 0.0f, 1.0f};
+    std::unique_ptr<TrackScreen> m_trackScreen;
     /// Whether a play step or the entering is under way, and whether the host asked to leave meanwhile.
     bool m_busy = false;
     bool m_leaveRequested = false;
 };
+
+template <class Work>
+void OvScenarioController::_guarded(Work&& work) {
+    if (m_busy) {
+        work();
+        return;
+    }
+    m_busy = true;
+    try {
+        work();
+    } catch (const LeaveRequest&) {
+        // The host asked to leave; the step has unwound up to here.
+    } catch (...) {
+        m_busy = false;
+        m_leaveRequested = false;
+        throw;
+    }
+    m_busy = false;
+    if (m_leaveRequested) {
+        m_leaveRequested = false;
+        leaveScenarioMode();
+    }
+}
+
+template <class Call>
+void OvScenarioController::_callHost(Call&& call) {
+    call();
+    if (m_leaveRequested)
+        throw LeaveRequest{};
+}
 
 } // namespace OrvelEngine

@@ -11,7 +11,9 @@ class OvGroup;
 class OvSceneEffectExObj;
 
 /// The start placement and the four tracks that effects and stage props share. Visibility follows the flags (hidden
-/// before the first), position, orientation and scale blend from the start placement. Host thread only.
+/// before the first), position, orientation and scale blend from the start placement. A value outside its meaning (a
+/// position beyond the world, a rotation of no length, a scale outside 1e-4 to 1e4 but 0) is not taken, and a blend
+/// that comes out of range is not handed on. Host thread only.
 class OV_EXPORT PlacementController : public Ogre::SceneCtlAllocatedObject {
 public:
     enum BOUNDRET { BR_BEFORE = 0, BR_AFTER = 1, BR_BETWEEN = 2, BR_NONE = 3 };
@@ -33,12 +35,15 @@ public:
     virtual void updateTimePosition(float delta, float time, bool clamp) = 0;
 
 protected:
-    /// Where the script puts the member at a play time.
+    /// Where the script puts the member at a play time; a part that is not valid is not handed on.
     struct Placement {
         bool visible = false;
         Ogre::Vector3 position;
         float scale = 1.0f;
         Ogre::Quaternion orientation;
+        bool positionValid = false;
+        bool scaleValid = false;
+        bool orientationValid = false;
     };
     Placement placementAt(float time) const;
     void setStart(const Ogre::Vector3& position, const Ogre::Quaternion& orientation, float scale);

@@ -8,7 +8,6 @@
 namespace OrvelEngine {
 
 class OvGUIActionCallback;
-class OvScenario;
 
 /// Drives the host's screen output (OvGUIActionCallback) from the screen nodes of the key frames: the fade every
 /// step, tips and backgrounds when the play time passes their frame, and the renderer's old-movie look. Owned by its
@@ -39,12 +38,13 @@ public:
     ScreenController& operator=(const ScreenController&) = delete;
 
     void setGUIActionCallback(OvGUIActionCallback* callback) { m_callback = callback; }
-    /// The scenario whose play step this track is part of; a step that the host ends early shows nothing more.
-    void _setScenario(OvScenario* scenario) { m_scenario = scenario; }
-    /// The fade at the start of the cut-scene (0 clear, 1 black); the show type is kept only.
+    OvGUIActionCallback* getGUIActionCallback() const { return m_callback; }
+    /// The fade at the start of the cut-scene (0 clear, 1 black); the show type is kept only. An alpha that is not
+    /// finite is not taken.
     void initializeScreenFade(int showType, float alpha);
 
-    /// The first state given for a frame wins.
+    /// The first state given for a frame wins. Numbers that are not finite, and a tip that would stay longer than a
+    /// day, are not taken.
     void addScreenFadeState(unsigned int frame, int showType, float alpha);
     void addScreenTipState(unsigned int frame, int showType, const Ogre::Vector2& position, const String& text,
                            unsigned int stayFrames);
@@ -65,13 +65,9 @@ protected:
     void updateOldMovieTrack(float time);
 
 private:
-    /// Whether the host ended the play step from inside it.
-    bool stepStopped() const;
-
     int m_startShowType = 0;
     float m_startAlpha = 0.0f;
     OvGUIActionCallback* m_callback;
-    OvScenario* m_scenario = nullptr;
     KeyTrack<FadeState> m_fades;
     KeyTrack<TipState> m_tips;
     KeyTrack<BackgroundState> m_backgrounds;

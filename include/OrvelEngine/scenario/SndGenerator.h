@@ -27,7 +27,8 @@ public:
     void setScene(OvScene* scene) { m_scene = scene; }
     /// Forgets the actions; sounds already playing go on.
     void reset();
-    /// Appends an action; several at one frame all play.
+    /// Appends an action; several at one frame all play. Nothing for a position beyond the world or a distance that
+    /// is negative or beyond it.
     void addSndAction(unsigned int frame, String waveFile, const Ogre::Vector3& position, float minDistance,
                       float maxDistance, bool loop, bool stop);
     /// Plays the play time (seconds); the others are not read.

@@ -62,7 +62,11 @@ public:
         m_cameraBefore = m_show.camera().getPosition();
         if (!m_show.start(why))
             return false;
-        m_travellerStart = m_show.controller().getCurrScenario()->getActor(kTraveller)->character->getPosition();
+        // A cut-scene file that names no traveller is damaged content: the stage fails with a reason.
+        const OrvelEngine::ActorDescInst* traveller = m_show.controller().getCurrScenario()->getActor(kTraveller);
+        if (!traveller)
+            return fail(why, "the cut-scene has no traveller (actor 1)");
+        m_travellerStart = traveller->character->getPosition();
         return true;
     }
 
