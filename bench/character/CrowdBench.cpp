@@ -44,6 +44,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -168,6 +169,7 @@ constexpr const char* kTables[][2] = {
     {"AvatarMotionEvent.xml", R"(<?xml version="1.0" encoding="GB2312" ?>
 <AvatarMotionEvent Version="1"><Event CharId="1"><Motion Id="1"><Events>
 <Event ID="1" Type="13" ActionFrame="6" RndSoundFile="step.wav" /><Event ID="2" Type="13" ActionFrame="21" RndSoundFile="step.wav" />
+<Event ID="3" Type="2" ActionFrame="3" Visible="1" SlashID="1" /><Event ID="4" Type="2" ActionFrame="24" Visible="0" SlashID="1" />
 </Events></Motion></Event></AvatarMotionEvent>
 )"},
 };
@@ -310,6 +312,71 @@ void BM_CrowdLogic(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdLogic)->Arg(500)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+/// Imports the crowd's mesh under a name of its own; the caller removes it.
+Ogre::MeshPtr importCrowdMesh(const std::string& name) {
+    Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(name, Ogre::RGN_DEFAULT);
+    mesh->load();
+    Ogre::DataStreamPtr stream = Ogre::ResourceGroupManager::getSingleton().openResource("crowd_body.mdl");
+    Ogre::MeshSerializer().importMesh(stream, mesh.get());
+    return mesh;
+}
+
+/// A plain Ogre walker: an entity of the crowd's mesh on a node of its own, its walk playing.
+struct PlainWalker {
+    Ogre::SceneNode* node;
+    Ogre::AnimationState* walk;
+};
+
+/// `count` walkers in the engine crowd's rows.
+std::vector<PlainWalker> plainCrowd(Ogre::SceneManager& plain, const Ogre::MeshPtr& mesh, int count) {
+    std::vector<PlainWalker> walkers;
+    for (int i = 0; i < count; ++i) {
+        Ogre::Entity* entity = plain.createEntity(mesh);
+        Ogre::SceneNode* node = plain.getRootSceneNode()->createChildSceneNode(Ogre::Vector3(
+            static_cast<float>(i % kRowLength) * kSpacing, 0.0f, -static_cast<float>(i / kRowLength) * kSpacing));
+        node->attachObject(entity);
+        Ogre::AnimationState* walk = entity->getAnimationState("walk");
+        walk->setEnabled(true);
+        walk->setLoop(true);
+        walkers.push_back({node, walk});
+    }
+    return walkers;
+}
+
+/// Plain Ogre doing the least a crowd needs each frame, on the same model and the same rows as the engine's crowd:
+/// each node moved, each walk advanced, the walkers sorted by distance to the camera and the scene graph updated.
+/// Nothing is drawn or posed.
+void BM_PlainCrowdLogic(benchmark::State& state) {
+    world();
+    const auto count = static_cast<int>(state.range(0));
+    Ogre::Root& root = Ogre::Root::getSingleton();
+    Ogre::SceneManager* plain = root.createSceneManager();
+    Ogre::Camera* camera = plain->createCamera("plain logic camera");
+    Ogre::SceneNode* eye =
+        plain->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(kRowLength * kSpacing / 2, 25.0f, 30.0f));
+    eye->attachObject(camera);
+    Ogre::MeshPtr mesh = importCrowdMesh("crowd plain logic");
+    const std::vector<PlainWalker> walkers = plainCrowd(*plain, mesh, count);
+    const Ogre::Vector3 step(0.0f, 0.0f, -0.5f * kFrameSeconds);
+    std::vector<std::pair<float, Ogre::SceneNode*>> order(walkers.size());
+    for (auto _ : state) {
+        for (const PlainWalker& walker : walkers) {
+            walker.node->translate(step);
+            walker.walk->addTime(kFrameSeconds);
+        }
+        const Ogre::Vector3& from = eye->_getDerivedPosition();
+        for (std::size_t i = 0; i < walkers.size(); ++i)
+            order[i] = {walkers[i].node->_getDerivedPosition().squaredDistance(from), walkers[i].node};
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        plain->getRootSceneNode()->_update(/*updateChildren=*/true, /*parentHasChanged=*/false);
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.counters[rkbench::kUnitsCounter] = count;
+    root.destroySceneManager(plain);
+    Ogre::MeshManager::getSingleton().remove(mesh);
+}
+BENCHMARK(BM_PlainCrowdLogic)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 /// Plain Ogre posing the same skeleton once: the animation moved on, applied and the bone matrices made.
 void BM_PoseSkeleton(benchmark::State& state) {
     world();
@@ -360,26 +427,11 @@ void BM_PlainFrame(benchmark::State& state) {
     viewport->setCamera(camera);
     camera->setPosition(kRowLength * kSpacing / 2, 25.0f, 30.0f);
     camera->lookAt(kRowLength * kSpacing / 2, 0.0f, -10.0f);
-    Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual("crowd plain", Ogre::RGN_DEFAULT);
-    mesh->load();
-    {
-        Ogre::DataStreamPtr stream = Ogre::ResourceGroupManager::getSingleton().openResource("crowd_body.mdl");
-        Ogre::MeshSerializer().importMesh(stream, mesh.get());
-    }
-    std::vector<Ogre::AnimationState*> walks;
-    for (int i = 0; i < count; ++i) {
-        Ogre::Entity* entity = plain->createEntity(mesh);
-        Ogre::SceneNode* node = plain->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(
-            static_cast<float>(i % kRowLength) * kSpacing, 0.0f, -static_cast<float>(i / kRowLength) * kSpacing));
-        node->attachObject(entity);
-        Ogre::AnimationState* walk = entity->getAnimationState("walk");
-        walk->setEnabled(true);
-        walk->setLoop(true);
-        walks.push_back(walk);
-    }
+    Ogre::MeshPtr mesh = importCrowdMesh("crowd plain");
+    const std::vector<PlainWalker> walkers = plainCrowd(*plain, mesh, count);
     for (auto _ : state) {
-        for (Ogre::AnimationState* walk : walks)
-            walk->addTime(kFrameSeconds);
+        for (const PlainWalker& walker : walkers)
+            walker.walk->addTime(kFrameSeconds);
         root.renderOneFrame();
     }
     state.counters[rkbench::kUnitsCounter] = count;
@@ -393,6 +445,7 @@ const bool registered = [] {
     rkbench::addRatio("crowd_logic", "BM_CrowdLogic/1000/real_time", "BM_PoseSkeleton/real_time", 0.5);
     rkbench::addRatio("crowd_frame", "BM_CrowdFrame/200/real_time", "BM_PlainFrame/200/real_time", 1.15);
     rkbench::addRatio("crowd_scaling", "BM_CrowdLogic/5000/real_time", "BM_CrowdLogic/500/real_time", 1.6);
+    rkbench::addRatio("crowd_vs_ogre", "BM_CrowdLogic/5000/real_time", "BM_PlainCrowdLogic/5000/real_time", 2.0);
     return true;
 }();
 

@@ -15,7 +15,7 @@
 #include <OgreCamera.h>
 #include <OgreSceneNode.h>
 
-#include <vector>
+#include <algorithm>
 
 namespace OrvelEngine {
 
@@ -55,6 +55,14 @@ Ogre::Vector3 linkPoint(const OvGroup& group, const String& name) {
     if (Ogre::SceneNode* child = group.findChildNode(name))
         return child->_getDerivedPosition();
     return Ogre::Vector3::ZERO;
+}
+
+/// Whether the motion has slash events; asked every frame, so it collects nothing.
+bool hasSlashEvents(const OvMotionEvent& events) {
+    const auto& all = events.getEventMap();
+    return std::any_of(all.begin(), all.end(), [](const auto& entry) {
+        return entry.second && entry.second->Type == static_cast<int>(OvMotionEventType::Slash);
+    });
 }
 
 } // namespace
@@ -133,8 +141,7 @@ void OvCharacter::updateSlashes(float dt) {
     bool show = checkSlashVisible();
     if (avatar && avatar->externalRender) {
         const OvMotionEvent* events = currentMotionEvents();
-        std::vector<OvCharacterMotionEvent*> slashes;
-        show = events && events->getEvents(static_cast<int>(OvMotionEventType::Slash), slashes);
+        show = events && hasSlashEvents(*events);
     }
     for (auto& [key, trail] : m_slashes) {
         if (trail.strip)

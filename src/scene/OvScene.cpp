@@ -180,11 +180,40 @@ void OvScene::destroyKind(int type) {
     named.swap(m_objects[type]);
     if (type == SceneObjType::Avatar)
         m_avatarOrder.clear();
+    OwnedObjects& owned = m_owned[type];
+    // The kind leaves the group list and the uid map in one walk of each before any of it is destroyed: one object
+    // at a time would walk both once an object.
+    const auto forgetAll = [this, &owned, type] {
+        const auto ownedHere = [&owned](const OvSceneObj* object) {
+            return owned.count(const_cast<OvSceneObj*>(object)) != 0;
+        };
+        if (type == SceneObjType::Group)
+            std::erase_if(m_groups, ownedHere);
+        std::lock_guard<std::mutex> lock(m_uidLock);
+        std::erase_if(m_uidObjects, [&ownedHere](const auto& entry) { return ownedHere(entry.second); });
+    };
+    // Out of the owned table before its destructor runs, which may call back into the scene.
+    const auto destroy = [&owned](OvSceneObj* object) {
+        const auto found = owned.find(object);
+        if (found == owned.end())
+            return;
+        std::unique_ptr<OvSceneObj> doomed = std::move(found->second);
+        owned.erase(found);
+        doomed.reset();
+    };
+    forgetAll();
     for (const auto& [name, object] : named)
-        destroyOwned(object);
-    // Those displaced from the name map by another of their name.
-    while (!m_owned[type].empty())
-        destroyOwned(m_owned[type].begin()->first);
+        destroy(object);
+    // Those displaced from the name map by another of their name, and any that a destructor made.
+    std::vector<OvSceneObj*> rest;
+    while (!owned.empty()) {
+        forgetAll();
+        rest.clear();
+        for (const auto& [object, holder] : owned)
+            rest.push_back(object);
+        for (OvSceneObj* object : rest)
+            destroy(object);
+    }
 }
 
 void OvScene::deleteAllObjs() {

@@ -177,16 +177,22 @@ void OvDebugConsole::UpdateScreenLog(float dt, int height) {
 }
 
 void OvDebugConsole::DrawScreenLog(WindowHandle window) {
-    std::lock_guard lock(m_lock);
-    if (m_screenLog.empty() || window == 0)
+    if (window == 0)
+        return;
+    {
+        // Copied under the lock and drawn outside it, so that a thread writing to the log never waits on the X
+        // server. The copies keep their storage from frame to frame.
+        std::lock_guard lock(m_lock);
+        m_drawnLines.resize(m_screenLog.size());
+        auto copy = m_drawnLines.begin();
+        for (const ScreenLogLine& line : m_screenLog)
+            *copy++ = line.text;
+    }
+    if (m_drawnLines.empty())
         return;
     if (!m_painter)
         m_painter = std::make_unique<rk::os::WindowTextPainter>();
-    int top = 0;
-    for (const ScreenLogLine& line : m_screenLog) {
-        m_painter->drawLine(window, /*x=*/0, top, line.text, kScreenLogColour);
-        top += kScreenLineHeight;
-    }
+    m_painter->drawLines(window, /*x=*/0, /*top=*/0, kScreenLineHeight, m_drawnLines, kScreenLogColour);
 }
 
 std::vector<OvDebugConsole::ScreenLogLine> OvDebugConsole::getScreenLog() const {

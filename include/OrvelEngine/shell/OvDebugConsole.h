@@ -112,6 +112,8 @@ private:
     mutable std::mutex m_lock;
     std::unique_ptr<rk::os::ChildProcess> m_consoleProcess;
     std::unique_ptr<rk::os::WindowTextPainter> m_painter;
+    /// The screen log's texts as the last DrawScreenLog drew them; host thread only.
+    std::vector<String> m_drawnLines;
 };
 
 } // namespace OrvelEngine

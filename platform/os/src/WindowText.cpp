@@ -22,6 +22,8 @@ struct WindowTextPainter::Connection {
     Display* display = nullptr;
     XFontSet fontSet = nullptr;
     int ascent = kFallbackAscent;
+    /// The line being drawn, in UTF-8.
+    std::string utf8;
 
     Connection() : display(XOpenDisplay(nullptr)) {
         if (!display)
@@ -49,27 +51,33 @@ struct WindowTextPainter::Connection {
 WindowTextPainter::WindowTextPainter() = default;
 WindowTextPainter::~WindowTextPainter() = default;
 
-void WindowTextPainter::drawLine(std::uintptr_t window, int x, int top, const std::string& gbkText, std::uint32_t rgb) {
-    if (window == 0)
+void WindowTextPainter::drawLines(std::uintptr_t window, int x, int top, int lineHeight,
+                                  const std::vector<std::string>& gbkLines, std::uint32_t rgb) {
+    if (window == 0 || gbkLines.empty())
         return;
     if (!m_connection)
         m_connection = std::make_unique<Connection>();
     if (!m_connection->display)
         return;
     Display* display = m_connection->display;
-    const std::string text = toUtf8(gbkText);
     const auto drawable = static_cast<Drawable>(window);
+    // The connection is ours alone, so no earlier request's error can be pending: the one round trip at the end
+    // brings back the errors of these requests while our handler is in place.
     XErrorHandler previous = XSetErrorHandler(&ignoreError);
-    XSync(display, False);
     XGCValues values{};
     values.foreground = rgb; // the pixel of a colour on the true-colour screens that GL windows use
     GC gc = XCreateGC(display, drawable, GCForeground, &values);
-    const int baseline = top + m_connection->ascent;
-    if (m_connection->fontSet)
-        Xutf8DrawString(display, drawable, m_connection->fontSet, gc, x, baseline, text.c_str(),
-                        static_cast<int>(text.size()));
-    else
-        XDrawString(display, drawable, gc, x, baseline, text.c_str(), static_cast<int>(text.size()));
+    int baseline = top + m_connection->ascent;
+    std::string& text = m_connection->utf8;
+    for (const std::string& line : gbkLines) {
+        text = toUtf8(line);
+        if (m_connection->fontSet)
+            Xutf8DrawString(display, drawable, m_connection->fontSet, gc, x, baseline, text.c_str(),
+                            static_cast<int>(text.size()));
+        else
+            XDrawString(display, drawable, gc, x, baseline, text.c_str(), static_cast<int>(text.size()));
+        baseline += lineHeight;
+    }
     XFreeGC(display, gc);
     XSync(display, False);
     XSetErrorHandler(previous);

@@ -29,20 +29,14 @@ bool qualifies(OvGroup* group) {
 } // namespace
 
 void UpdateFadeObject::updateTask(SceneTaskInterface* tasks, float seconds) {
-    OvScene* scene = tasks->getScene();
-    if (!scene || !tasks->getArcCamera() || !tasks->getControlledCharacter())
+    if (!tasks->getScene() || !tasks->getArcCamera() || !tasks->getControlledCharacter())
         return;
-    dropDeleted(*scene);
     updateFadeState(seconds);
 }
 
-void UpdateFadeObject::dropDeleted(OvScene& scene) {
-    m_groups.remove_if([&scene](OvGroup* group) {
-        for (int i = 0; i < scene._getGroupNum(); ++i)
-            if (scene._getGroup(static_cast<unsigned int>(i)) == group)
-                return false;
-        return true;
-    });
+bool UpdateFadeObject::isListed(const OvGroup* group) const {
+    return std::any_of(m_groups.begin(), m_groups.end(),
+                       [group](const Listed& entry) { return entry.group == group && !entry.alive.expired(); });
 }
 
 void UpdateFadeObject::refreshGroupFadeList(SceneTaskInterface* tasks) {
@@ -53,22 +47,28 @@ void UpdateFadeObject::refreshGroupFadeList(SceneTaskInterface* tasks) {
     for (auto groups = scene->getSceneObjectIterator(SceneObjType::Group); groups.hasMoreElements();) {
         auto* group = static_cast<OvGroup*>(groups.getNext());
         if (qualifies(group))
-            m_groups.push_back(group);
+            m_groups.push_back(Listed{group, group->getLifeToken()});
     }
 }
 
 void UpdateFadeObject::addGroupToFadeList(OvGroup* group) {
-    if (qualifies(group) && std::find(m_groups.begin(), m_groups.end(), group) == m_groups.end())
-        m_groups.push_back(group);
+    if (qualifies(group) && !isListed(group))
+        m_groups.push_back(Listed{group, group->getLifeToken()});
 }
 
 void UpdateFadeObject::removeGroupFromFadeList(OvGroup* group) {
-    m_groups.remove(group);
+    m_groups.remove_if([group](const Listed& entry) { return entry.group == group; });
 }
 
 void UpdateFadeObject::updateFadeState(float seconds) {
-    for (OvGroup* group : m_groups)
-        group->updateFadeState(seconds);
+    for (auto entry = m_groups.begin(); entry != m_groups.end();) {
+        if (entry->alive.expired()) {
+            entry = m_groups.erase(entry);
+            continue;
+        }
+        entry->group->updateFadeState(seconds);
+        ++entry;
+    }
 }
 
 void ObjectTransparentCtrl::updateTask(SceneTaskInterface* tasks, float seconds) {

@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 using Ogre::Vector3;
 using namespace OrvelEngine;
@@ -200,8 +201,20 @@ TEST_F(SceneTaskTest, FadeListHoldsQualifyingGroupsOnceAndDropsDeletedOnes) {
     task.refreshGroupFadeList(&host);
     task.updateTask(&host, 0.25f);
     EXPECT_FLOAT_EQ(fading->getFadeAlpha(), 0.5f);
+    const OvGroup* freed = fading;
     scene->deleteObj(fading);
+
+    // A group made at the freed address before the next frame is another group: it was never listed, so its fade
+    // does not run.
+    OvGroup* newcomer = nullptr;
+    for (int i = 0; i < 64 && !newcomer; ++i)
+        if (OvGroup* made = wall("newcomer" + std::to_string(i), Vector3::ZERO); made == freed)
+            newcomer = made;
+    if (!newcomer)
+        GTEST_SKIP() << "no new group took the freed address";
+    newcomer->setFadeSpeed(-1.0f, 0.5f, 1.0f);
     task.updateTask(&host, 0.25f);
+    EXPECT_FLOAT_EQ(newcomer->getFadeAlpha(), 1.0f);
 }
 
 TEST_F(SceneTaskTest, TheCameraRisesAgainstASlopeAtItsMinimumDistance) {

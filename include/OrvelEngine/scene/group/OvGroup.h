@@ -136,6 +136,9 @@ public:
     bool isTransparent() const { return false; }
     bool isUseFragmentShader() const { return false; }
     void removeLightmap() { m_lightmapApplied = false; }
+    /// Expires when the group is destroyed. A holder of a borrowed group tests it before each use: a group made
+    /// later at the same address is another group.
+    std::weak_ptr<const bool> getLifeToken() const { return m_lifeToken; }
 
     // Editing.
     /// Writes the current transforms of the group's nodes into its resource, so that groups made from it later
@@ -195,6 +198,7 @@ private:
     bool m_lightmapApplied = false;
     std::unique_ptr<RkAvatar, ModelDeleter> m_model;
     float m_fadeInLevel = 1.0f;
+    std::shared_ptr<const bool> m_lifeToken = std::make_shared<const bool>(true);
 };
 
 } // namespace OrvelEngine

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -78,7 +79,7 @@ private:
 };
 
 /// Runs the timed fades of listed groups: those not hidden in game whose resource lets their models turn
-/// transparent. A listed group that its scene no longer holds is dropped, not touched.
+/// transparent. A listed group that has been destroyed is dropped, not touched.
 class OV_EXPORT UpdateFadeObject : public SceneTask {
 public:
     void updateTask(SceneTaskInterface* scene, float seconds) override;
@@ -89,14 +90,18 @@ public:
     /// Lists a qualifying group once.
     void addGroupToFadeList(OvGroup* group);
     void removeGroupFromFadeList(OvGroup* group);
-    /// The listed groups' timed fades move on by `seconds`.
+    /// The listed groups' timed fades move on by `seconds`; destroyed groups leave the list.
     void updateFadeState(float seconds);
 
 private:
-    /// Forgets listed groups that the scene has deleted.
-    void dropDeleted(OvScene& scene);
+    /// A listed group and what tells whether it still lives.
+    struct Listed {
+        OvGroup* group;
+        std::weak_ptr<const bool> alive;
+    };
+    bool isListed(const OvGroup* group) const;
 
-    std::list<OvGroup*> m_groups;
+    std::list<Listed> m_groups;
 };
 
 /// Fades the scene objects between the orbit camera and the character down to a quarter, and back once they no longer

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rk::os {
 
@@ -18,10 +19,12 @@ public:
     WindowTextPainter(const WindowTextPainter&) = delete;
     WindowTextPainter& operator=(const WindowTextPainter&) = delete;
 
-    /// Draws one line of GBK text with its top-left corner at (x, top) in pixels, in the colour
-    /// 0xRRGGBB, leaving the background as it is. Does nothing for window 0 or without a display;
-    /// a window that does not exist is ignored.
-    void drawLine(std::uintptr_t window, int x, int top, const std::string& gbkText, std::uint32_t rgb);
+    /// Draws lines of GBK text in the colour 0xRRGGBB, leaving the background as it is: the first
+    /// with its top-left corner at (x, top) in pixels, each next one `lineHeight` pixels lower.
+    /// One graphics context and one round trip to the X server for all of them. Does nothing for
+    /// window 0, no lines or without a display; a window that does not exist is ignored.
+    void drawLines(std::uintptr_t window, int x, int top, int lineHeight, const std::vector<std::string>& gbkLines,
+                   std::uint32_t rgb);
 
 private:
     struct Connection;
