@@ -22,8 +22,6 @@ struct WindowTextPainter::Connection {
     Display* display = nullptr;
     XFontSet fontSet = nullptr;
     int ascent = kFallbackAscent;
-    /// The line being drawn, in UTF-8.
-    std::string utf8;
 
     Connection() : display(XOpenDisplay(nullptr)) {
         if (!display)
@@ -68,9 +66,8 @@ void WindowTextPainter::drawLines(std::uintptr_t window, int x, int top, int lin
     values.foreground = rgb; // the pixel of a colour on the true-colour screens that GL windows use
     GC gc = XCreateGC(display, drawable, GCForeground, &values);
     int baseline = top + m_connection->ascent;
-    std::string& text = m_connection->utf8;
     for (const std::string& line : gbkLines) {
-        text = toUtf8(line);
+        const std::string text = toUtf8(line);
         if (m_connection->fontSet)
             Xutf8DrawString(display, drawable, m_connection->fontSet, gc, x, baseline, text.c_str(),
                             static_cast<int>(text.size()));
