@@ -18,7 +18,7 @@ CManualObject* OvDecalFan::getManualObject() {
 }
 
 bool OvDecalFan::Create(float radius, float angle, SMaterial& material) {
-    m_manual = makeDecalMesh("", material, getSceneNode());
+    m_manual = makeDecalMesh("", material, getSceneNode(), /*worldSpace=*/true);
     m_radius = radius;
     m_angle = angle;
     countSegments();

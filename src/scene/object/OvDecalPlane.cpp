@@ -34,7 +34,7 @@ CManualObject* OvDecalPlane::getManualObject() {
 }
 
 bool OvDecalPlane::Create(float width, float height, SMaterial& material) {
-    m_manual = makeDecalMesh("", material, getSceneNode());
+    m_manual = makeDecalMesh("", material, getSceneNode(), /*worldSpace=*/false);
     m_gridSize = decalGridSize(getScene());
     SetSize(width, height);
     countCells();
