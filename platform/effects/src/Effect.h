@@ -58,7 +58,7 @@ public:
     void start(unsigned long id, EEffectType type, const EffectFlags& flags, Ogre::SceneNode* parent);
     /// Takes the effect out of the scene graph with no particles left, for the pool.
     void park();
-    /// Advances life, bone following, snapping and ending by `dt` seconds.
+    /// Advances life, bone following and turning, snapping and ending by `dt` seconds.
     void advance(float dt, const ITerrainHeightGetter* heights);
     /// Whether the manager's switches and the level of detail let it be drawn.
     void setAllowed(bool allowed);

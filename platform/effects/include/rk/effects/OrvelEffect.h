@@ -176,8 +176,8 @@ class IEffectManager {
 public:
     /// Frees every effect, live and pooled.
     virtual ~IEffectManager() = default;
-    /// Advances every live effect by `dt` seconds: life times, bone following, ground snapping, ending, freeing
-    /// ended effects marked so, the level of detail.
+    /// Advances every live effect by `dt` seconds: life times, bone following and turning, ground snapping, ending,
+    /// freeing ended effects marked so, the level of detail.
     virtual void Update(float dt) = 0;
     /// A new effect, taken from the pool when one of that template is free. Null without a scene manager, when
     /// the manager is disabled, when the template cannot be made, or when a limit refuses it. Flags: `unlimited`
