@@ -152,18 +152,18 @@ void Effect::followBone() {
 }
 
 void Effect::turnToHeadBone() {
-    Ogre::Vector3 target, scale;
-    Ogre::Quaternion ignored;
-    if (!m_headToSource->GetBoneWorldTransform(m_headToBone, target, ignored, scale))
+    Ogre::Vector3 target, boneScale;
+    Ogre::Quaternion boneOrientation;
+    if (!m_headToSource->GetBoneWorldTransform(m_headToBone, target, boneOrientation, boneScale))
         return;
-    Ogre::Vector3 position, parentPosition = Ogre::Vector3::ZERO, parentScale = Ogre::Vector3::UNIT_SCALE;
-    Ogre::Quaternion orientation, parentOrientation = Ogre::Quaternion::IDENTITY;
-    worldTransform(m_node, position, orientation, scale);
-    const Ogre::Vector3 direction = target - position;
+    const Ogre::Vector3 direction = target - GetWorldPosition();
     if (direction.isZeroLength())
         return;
+    Ogre::Vector3 parentPosition = Ogre::Vector3::ZERO, parentScale = Ogre::Vector3::UNIT_SCALE;
+    Ogre::Quaternion parentOrientation = Ogre::Quaternion::IDENTITY;
     if (const Ogre::Node* parent = m_node->getParent())
         worldTransform(parent, parentPosition, parentOrientation, parentScale);
+    // The node's z axis is its forward.
     m_node->setOrientation(parentOrientation.Inverse() * Ogre::Vector3::UNIT_Z.getRotationTo(direction));
 }
 
