@@ -83,7 +83,9 @@ void OgreAvatar::_addEffectEx(const OvAvatarEffect& entry, bool visible, bool fo
     }
     const OvCharacter* owner = m_ownerAvatar ? m_ownerAvatar->getOwner() : nullptr;
     const bool vehicle = m_ownerAvatar && m_ownerAvatar->isVehicle();
-    const bool flagA = (owner && owner->getCharType() == 0) || (m_rkAvatar && m_rkAvatar->IsPlayer()) || vehicle;
+    const OrvelEffect::IEffectManager* library = system->GetEffectManager();
+    const bool flagA = (owner && owner->getCharType() == 0) || (m_rkAvatar && m_rkAvatar->IsPlayer()) ||
+                       (library && library->IsAvatarEffectsAsPlayers()) || vehicle;
     const bool flagB = (m_ownerAvatar && m_ownerAvatar->getVehichleOwner()) ||
                        (!(m_ownerAvatar && m_ownerAvatar->getVehichleOwner()) && owner &&
                         (owner->getCharType() == 0 || owner->getCharType() == 1));
@@ -108,9 +110,13 @@ void OgreAvatar::_addEffectEx(const OvAvatarEffect& entry, bool visible, bool fo
 }
 
 void OgreAvatar::bindEffect(OvAvatarEffectInstance& instance) {
-    if (OrvelEffect::IEffect* effect = liveEffect(instance))
-        effect->SetLinkBone(instance.linkBone.empty() ? nullptr : this, instance.linkBone, instance.inheritRotate,
-                            instance.inheritScale);
+    OrvelEffect::IEffect* effect = liveEffect(instance);
+    if (!effect)
+        return;
+    // An effect turns toward its head-to bone only while it follows a link bone.
+    effect->SetHeadToBone(instance.linkBone.empty() ? nullptr : this, instance.headToBone);
+    effect->SetLinkBone(instance.linkBone.empty() ? nullptr : this, instance.linkBone, instance.inheritRotate,
+                        instance.inheritScale);
 }
 
 void OgreAvatar::_removeEffectEx(const OvAvatarEffect& entry) {

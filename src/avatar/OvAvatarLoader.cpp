@@ -9,6 +9,7 @@
 #include "OrvelEngine/shell/OvUtil.h"
 
 #include "data/ResourceLookup.h"
+#include "effect/EffectMaterials.h"
 
 #include <rk/render/CMeshMgr.h>
 #include <rk/render/CTexMgr.h>
@@ -375,8 +376,8 @@ void OvAvatarLoader::_handleTextureLoaded(AvatarLoadCmd& cmd) {
     CTexture* texture = textures->UpdateEffectDefaultTex(cmd.objectName, cmd.texture, cmd.textureLoaded != 0);
     if (!texture)
         logLine("the texture '" + cmd.objectName + "' could not be made");
-    // The effect library keeps no texture table of its own: its materials find the texture made here by name in
-    // the default resource group, and decals reach it by its index. Textures for effects need nothing more.
+    else if (cmd.textureForEffects)
+        addEffectTexture(cmd.objectName, texture);
 }
 
 bool OvAvatarLoader::_isSceneActived(const String& sceneName) {

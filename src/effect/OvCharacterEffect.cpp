@@ -36,12 +36,15 @@ void OvCharacterEffect::SetTrack(OvEffectBaseTrack* track) {
 }
 
 void OvCharacterEffect::SetCustomParamList(const String& list) {
-    String trimmed = list;
-    Ogre::StringUtil::trim(trimmed);
-    if (trimmed.empty()) {
+    // Only a list that is not there at all stands for the four zeros; one of blanks gives no numbers.
+    if (list.empty()) {
         m_customParams.insert(m_customParams.end(), OvEffectTrackLinear::kWaveParamCount, 0.0f);
         return;
     }
+    String trimmed = list;
+    Ogre::StringUtil::trim(trimmed);
+    if (trimmed.empty())
+        return;
     // A piece that is no finite number counts as 0.
     for (const String& piece : Ogre::StringUtil::split(trimmed, "\t\n "))
         m_customParams.push_back(data::parseLeadingFloat(piece).value_or(0.0f));

@@ -91,11 +91,16 @@ RkAvatar* modelOf(OvCharacter& character) {
     return wrapper ? wrapper->getRkAvatar() : nullptr;
 }
 
-bool linkBone(RkAvatar& model, const String& bone, bool keepWhenLod, Ogre::Vector3& position,
-              Ogre::Quaternion& orientation) {
+/// On a link bone of the model; a bone the model lacks, or a skeleton still loading, leaves the bind as it was.
+void onLinkBone(RkAvatar& model, const String& bone, bool keepWhenLod, Ogre::Vector3& position,
+                Ogre::Quaternion& orientation) {
     model.addLinkBone(bone, keepWhenLod);
-    Ogre::Vector3 scale;
-    return model.getLinkBoneTransform(bone, position, orientation, scale, /*world=*/true);
+    Ogre::Vector3 bonePosition, scale;
+    Ogre::Quaternion boneOrientation;
+    if (!model.getLinkBoneTransform(bone, bonePosition, boneOrientation, scale, /*world=*/true))
+        return;
+    position = bonePosition;
+    orientation = boneOrientation;
 }
 
 /// Bind types 2 and 3, and what the others fall back to: on the avatar's node, raised; without an avatar on the
@@ -127,6 +132,18 @@ bool onDecorationBone(OvCharacter& character, unsigned int channel, const String
             orientation = node->_getDerivedOrientation() * boneOrientation;
         }
     return true;
+}
+
+/// A new track of the description's kind, owned by the caller; null for a kind without one.
+OvEffectBaseTrack* trackOfType(int trackType) {
+    switch (trackType) {
+    case kTrackStraight:
+        return new OvEffectTrackLinear;
+    case kTrackParabola:
+        return new OvEffectTrackParabola;
+    default:
+        return nullptr;
+    }
 }
 
 /// The first node track of the animation a custom track file holds; null when there is none.
@@ -268,11 +285,7 @@ OvCharacterEffect* OvEffectExSystem::CreateCharacterEffect(const OvEffectDesc* d
     made->SetCustomParamList(desc->CustomParamList);
 
     if (speed > 0.0f) {
-        OvEffectBaseTrack* track = desc->TrackType == kTrackStraight
-                                       ? static_cast<OvEffectBaseTrack*>(new OvEffectTrackLinear)
-                                   : desc->TrackType == kTrackParabola ? new OvEffectTrackParabola
-                                                                       : nullptr;
-        if (track) {
+        if (OvEffectBaseTrack* track = trackOfType(desc->TrackType)) {
             track->setCustomTrack(nullptr);
             if (!desc->CustomTrackFile.empty())
                 if (Ogre::NodeAnimationTrack* custom = customTrackOf(desc->CustomTrackFile)) {
@@ -316,15 +329,16 @@ bool OvEffectExSystem::_GetEffectBindPos(unsigned int bindType, unsigned int tag
         const OvCharacterDesc* desc = character->getDesc();
         const auto point = desc ? desc->TagPoints.find(tag) : decltype(desc->TagPoints)::const_iterator();
         RkAvatar* model = modelOf(*character);
-        if (desc && point != desc->TagPoints.end() && model &&
-            linkBone(*model, point->second.Name, /*keepWhenLod=*/true, position, orientation))
-            return true;
-        break;
+        if (!desc || point == desc->TagPoints.end() || !model)
+            break;
+        onLinkBone(*model, point->second.Name, /*keepWhenLod=*/true, position, orientation);
+        return true;
     }
     case kBindLinkBone:
-        if (RkAvatar* model = modelOf(*character))
-            if (linkBone(*model, dummy, /*keepWhenLod=*/false, position, orientation))
-                return true;
+        if (RkAvatar* model = modelOf(*character)) {
+            onLinkBone(*model, dummy, /*keepWhenLod=*/false, position, orientation);
+            return true;
+        }
         break;
     case kBindDecorationBone:
         if (onDecorationBone(*character, tag, dummy, position, orientation))
@@ -392,109 +406,146 @@ void OvEffectExSystem::Update(float dt) {
     _UpdateImpl(dt);
 }
 
-bool OvEffectExSystem::updateCharacterEffect(unsigned int id, float dt, bool inScenario) {
+void OvEffectExSystem::updateCharacterEffect(unsigned int id, float dt, bool inScenario) {
     OvCharacterEffect* ce = GetCharacterEffect(id);
     OrvelEffect::IEffect* effect = ce ? ce->GetEffectObject() : nullptr;
     if (!effect || !effect->IsAlive())
-        return true;
-    const OvEffectDesc& desc = *ce->GetDesc();
-    OrvelEffect::IEffectNode* node = effect->GetEffectNode();
-    if (desc.ScaleChar && !stretches(desc)) {
-        const OvCharacter* sized = desc.Self ? ce->GetSrc() : ce->GetDest();
-        const float k = desc.Scale * (sized ? sized->getScale() : 1.0f);
-        if (!nearly(k, 1.0f))
-            effect::scaleEffect(*node, Ogre::Vector3(k));
-    }
-    if (ce->GetFollowType() == OvCharacterEffect::FOLLOW_NONE &&
-        ce->GetFollowRotateType() == OvCharacterEffect::FOLLOW_NONE &&
-        ce->GetFaceTo() == OvCharacterEffect::FOLLOW_NONE && desc.Link == 0)
-        return true;
-    // In a cut-scene the actors stand for the characters.
-    const auto standIn = [inScenario](OvCharacter* character) { return inScenario ? actorFor(character) : character; };
-    OvCharacter* source = standIn(ce->GetSrc());
-    OvCharacter* target = standIn(ce->GetDest());
-    if ((!source && ce->GetSrcGuid() != 0) || (!target && ce->GetDestGuid() != 0)) {
+        return;
+    scaleWithCharacter(*ce);
+    if (!movesAfterCreation(*ce))
+        return;
+    CharacterPair pair = charactersOf(*ce, inScenario);
+    if ((!pair.source && ce->GetSrcGuid() != 0) || (!pair.target && ce->GetDestGuid() != 0)) {
         Remove(id, true);
-        return false;
+        return;
     }
-    Ogre::Vector3 srcBind = ce->GetSrcBindPos(), dstBind = ce->GetDestBindPos();
-    Ogre::Quaternion srcOrientation = Ogre::Quaternion::IDENTITY, dstOrientation = Ogre::Quaternion::IDENTITY;
-    if (desc.TargetBind > 0 && target)
-        _GetEffectBindPos(desc.TargetBind, desc.TargetTag, desc.TargetDummy, target, dstBind, dstOrientation);
-    if (desc.SrcBind > 0 && source)
-        _GetEffectBindPos(desc.SrcBind, desc.SrcTag, desc.SrcDummy, source, srcBind, srcOrientation);
+    BindPoints binds = bindPointsOf(*ce, pair);
+    if (!fly(id, dt, inScenario, binds, pair))
+        return;
+    ce = GetCharacterEffect(id);
+    faceAlong(*ce, binds, pair);
+    placeOnBinds(*ce, binds);
+}
 
+void OvEffectExSystem::scaleWithCharacter(OvCharacterEffect& ce) {
+    const OvEffectDesc& desc = *ce.GetDesc();
+    if (!desc.ScaleChar || stretches(desc))
+        return;
+    const OvCharacter* sized = desc.Self ? ce.GetSrc() : ce.GetDest();
+    const float k = desc.Scale * (sized ? sized->getScale() : 1.0f);
+    if (!nearly(k, 1.0f))
+        effect::scaleEffect(*ce.GetEffectObject()->GetEffectNode(), Ogre::Vector3(k));
+}
+
+bool OvEffectExSystem::movesAfterCreation(const OvCharacterEffect& ce) {
+    return ce.GetFollowType() != OvCharacterEffect::FOLLOW_NONE ||
+           ce.GetFollowRotateType() != OvCharacterEffect::FOLLOW_NONE ||
+           ce.GetFaceTo() != OvCharacterEffect::FOLLOW_NONE || ce.GetDesc()->Link != 0;
+}
+
+OvEffectExSystem::CharacterPair OvEffectExSystem::charactersOf(const OvCharacterEffect& ce, bool inScenario) {
+    // In a cut-scene the actors stand for the characters.
+    if (inScenario)
+        return {actorFor(ce.GetSrc()), actorFor(ce.GetDest())};
+    return {ce.GetSrc(), ce.GetDest()};
+}
+
+OvEffectExSystem::BindPoints OvEffectExSystem::bindPointsOf(const OvCharacterEffect& ce, const CharacterPair& pair) {
+    const OvEffectDesc& desc = *ce.GetDesc();
+    BindPoints binds{ce.GetSrcBindPos(), ce.GetDestBindPos(), Ogre::Quaternion::IDENTITY, Ogre::Quaternion::IDENTITY};
+    if (desc.TargetBind > 0 && pair.target)
+        _GetEffectBindPos(desc.TargetBind, desc.TargetTag, desc.TargetDummy, pair.target, binds.target,
+                          binds.targetOrientation);
+    if (desc.SrcBind > 0 && pair.source)
+        _GetEffectBindPos(desc.SrcBind, desc.SrcTag, desc.SrcDummy, pair.source, binds.source, binds.sourceOrientation);
+    return binds;
+}
+
+bool OvEffectExSystem::fly(unsigned int id, float dt, bool inScenario, BindPoints& binds, CharacterPair& pair) {
+    OvCharacterEffect* ce = GetCharacterEffect(id);
+    OrvelEffect::IEffectNode* node = ce->GetEffectObject()->GetEffectNode();
     OvEffectBaseTrack* track = ce->GetTrack();
-    if (ce->GetTrackSpeed() > 0.0f && track && !ce->HasArrived()) {
-        Ogre::Vector3 out;
-        const bool arrived = track->update(node->GetWorldPosition(), dstBind, ce->GetTrackSpeed(), dt, out);
-        dstBind = out;
-        if (arrived) {
-            ce->SetArrived(true);
-            // The callback may remove this effect, others and characters: everything is looked up again after it.
-            if (!arrive(id))
-                return false;
-            ce = GetCharacterEffect(id);
-            effect = ce->GetEffectObject();
-            if (!effect)
-                return true;
-            node = effect->GetEffectNode();
-            track = ce->GetTrack();
-            source = standIn(ce->GetSrc());
-            target = standIn(ce->GetDest());
-        }
-    } else if (ce->HasArrived()) {
-        dstBind = node->GetWorldPosition();
+    if (ce->HasArrived()) {
+        binds.target = node->GetWorldPosition();
+        return true;
     }
-
-    if (ce->GetFaceTo() == OvCharacterEffect::FOLLOW_TARGET) {
-        const bool wave = track && track->getCustomParamCount() == OvEffectTrackLinear::kWaveParamCount;
-        if (!wave) {
-            _UpdateEffectTransform(ce, srcBind, dstBind, _GetEffectTrackOrientation(srcBind, dstBind, source));
-        } else if (track->getPreviousPosition() != OvEffectBaseTrack::kNoPosition &&
-                   track->getCurrentPosition() != OvEffectBaseTrack::kNoPosition) {
-            const Ogre::Vector3 previous = track->getPreviousPosition(), current = track->getCurrentPosition();
-            _UpdateEffectTransform(ce, previous, current, _GetEffectTrackOrientation(previous, current, source));
-        } else {
-            _UpdateEffectTransform(ce, srcBind, dstBind,
-                                   _GetEffectTrackOrientation(Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, source));
-        }
-    } else if (ce->GetFaceTo() == OvCharacterEffect::FOLLOW_SOURCE) {
-        _UpdateEffectTransform(ce, srcBind, dstBind, _GetEffectTrackOrientation(dstBind, srcBind, target));
-    }
-
-    if (ce->GetFollowType() == OvCharacterEffect::FOLLOW_TARGET || ce->GetTrackSpeed() > 0.0f)
-        effect::placeEffect(*node, dstBind);
-    else if (ce->GetFollowType() == OvCharacterEffect::FOLLOW_SOURCE)
-        effect::placeEffect(*node, srcBind);
-    if ((ce->GetFollowType() != OvCharacterEffect::FOLLOW_NONE || ce->GetTrackSpeed() > 0.0f) && desc.BindOffset)
-        effect::placeEffect(*node, node->GetPosition() + ce->GetOffsetPos());
-
-    if (ce->GetFollowRotateType() == OvCharacterEffect::FOLLOW_TARGET)
-        effect::turnEffect(*node, dstOrientation);
-    else if (ce->GetFollowRotateType() == OvCharacterEffect::FOLLOW_SOURCE)
-        effect::turnEffect(*node, srcOrientation);
+    if (ce->GetTrackSpeed() <= 0.0f || !track)
+        return true;
+    Ogre::Vector3 out;
+    const bool arrived = track->update(node->GetWorldPosition(), binds.target, ce->GetTrackSpeed(), dt, out);
+    binds.target = out;
+    if (!arrived)
+        return true;
+    ce->SetArrived(true);
+    // The callback may remove this effect, others and characters: everything is looked up again after it.
+    if (!arrive(id))
+        return false;
+    ce = GetCharacterEffect(id);
+    if (!ce->GetEffectObject())
+        return false;
+    pair = charactersOf(*ce, inScenario);
     return true;
+}
+
+void OvEffectExSystem::faceAlong(OvCharacterEffect& ce, const BindPoints& binds, const CharacterPair& pair) {
+    if (ce.GetFaceTo() == OvCharacterEffect::FOLLOW_SOURCE) {
+        _UpdateEffectTransform(&ce, binds.source, binds.target,
+                               _GetEffectTrackOrientation(binds.target, binds.source, pair.target));
+        return;
+    }
+    if (ce.GetFaceTo() != OvCharacterEffect::FOLLOW_TARGET)
+        return;
+    const OvEffectBaseTrack* track = ce.GetTrack();
+    const bool wave = track && track->getCustomParamCount() == OvEffectTrackLinear::kWaveParamCount;
+    if (!wave) {
+        _UpdateEffectTransform(&ce, binds.source, binds.target,
+                               _GetEffectTrackOrientation(binds.source, binds.target, pair.source));
+        return;
+    }
+    // A waved flight faces along its own last step, once it has made one.
+    const Ogre::Vector3 previous = track->getPreviousPosition(), current = track->getCurrentPosition();
+    if (previous != OvEffectBaseTrack::kNoPosition && current != OvEffectBaseTrack::kNoPosition)
+        _UpdateEffectTransform(&ce, previous, current, _GetEffectTrackOrientation(previous, current, pair.source));
+    else
+        _UpdateEffectTransform(&ce, binds.source, binds.target,
+                               _GetEffectTrackOrientation(Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, pair.source));
+}
+
+void OvEffectExSystem::placeOnBinds(OvCharacterEffect& ce, const BindPoints& binds) {
+    OrvelEffect::IEffectNode* node = ce.GetEffectObject()->GetEffectNode();
+    const bool flies = ce.GetTrackSpeed() > 0.0f;
+    if (ce.GetFollowType() == OvCharacterEffect::FOLLOW_TARGET || flies)
+        effect::placeEffect(*node, binds.target);
+    else if (ce.GetFollowType() == OvCharacterEffect::FOLLOW_SOURCE)
+        effect::placeEffect(*node, binds.source);
+    if ((ce.GetFollowType() != OvCharacterEffect::FOLLOW_NONE || flies) && ce.GetDesc()->BindOffset)
+        effect::placeEffect(*node, node->GetPosition() + ce.GetOffsetPos());
+
+    if (ce.GetFollowRotateType() == OvCharacterEffect::FOLLOW_TARGET)
+        effect::turnEffect(*node, binds.targetOrientation);
+    else if (ce.GetFollowRotateType() == OvCharacterEffect::FOLLOW_SOURCE)
+        effect::turnEffect(*node, binds.sourceOrientation);
 }
 
 bool OvEffectExSystem::arrive(unsigned int id) {
     OvCharacterEffect* ce = GetCharacterEffect(id);
     // A copy: the callback may load another description table.
     const OvEffectDesc desc = *ce->GetDesc();
-    const OvCharacter* source = ce->GetSrc();
-    const OvCharacter* target = ce->GetDest();
-    if (m_pCallback)
+    if (m_pCallback) {
+        const OvCharacter* source = ce->GetSrc();
+        const OvCharacter* target = ce->GetDest();
         m_pCallback->onEffectHit(source ? source->getObjID() : 0, target ? target->getObjID() : 0, id);
+    }
     ce = GetCharacterEffect(id);
     if (!ce)
         return false;
     ce->SetActive(false);
-    source = ce->GetSrc();
-    target = ce->GetDest();
+    OvCharacter* source = ce->GetSrc();
+    OvCharacter* target = ce->GetDest();
     if (desc.OnHitTriggerEfx == 0 || desc.OnHitTriggerEfxSpeed <= 0.0f || !source || !target)
         return true;
-    OvCharacter* from = const_cast<OvCharacter*>(desc.TrackReverse ? target : source);
-    OvCharacter* to = const_cast<OvCharacter*>(desc.TrackReverse ? source : target);
+    OvCharacter* from = desc.TrackReverse ? target : source;
+    OvCharacter* to = desc.TrackReverse ? source : target;
     OvCharacterManager* characters = OvCharacterManager::getSingletonPtr();
     if (from->getObjID() != 0 && to->getObjID() != 0 && characters && characters->findChar(from->getObjID()) &&
         characters->findChar(to->getObjID()))

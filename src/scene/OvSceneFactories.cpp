@@ -10,6 +10,7 @@
 #include "OrvelEngine/scene/object/OvLogicObj.h"
 #include "OrvelEngine/scene/object/OvTimerObj.h"
 #include "OrvelEngine/scene/object/OvWireBox.h"
+#include "effect/EffectMaterials.h"
 
 #include <rk/render/CManualObject.h>
 
@@ -37,8 +38,7 @@ OvDecalFan* OvScene::createDecalFan(const String& name, const String& parentName
 
 OvDecalShadow* OvScene::createDecalShadow(const String& name, const String& materialName, const String& parentName) {
     auto shadow = std::make_unique<OvDecalShadow>(this, resolveParent(parentName), name);
-    SMaterial material;
-    material.materialName = materialName;
+    SMaterial material = effectScriptMaterial(materialName);
     shadow->Create(material);
     return adopt(std::move(shadow));
 }

@@ -8,6 +8,7 @@
 #include <OrvelEngine/avatar/OvAvatarManager.h>
 #include <OrvelEngine/character/OvCharacterManager.h>
 #include <OrvelEngine/character/OvCharacterMotionManager.h>
+#include <OrvelEngine/effect/OvEffectExSystem.h>
 
 #include <rk/render/CTexMgr.h>
 #include <rk/render/RkAvatar.h>
@@ -99,6 +100,19 @@ TEST_F(AvatarLoader, ATextureIsQueuedOnceAndADeletedAvatarIsNotFinished) {
     ASSERT_TRUE(finishLoads([&] { return stays->isLoaded(); }));
     EXPECT_EQ(loader().getLoadingQueueSize(), 0u);
     EXPECT_EQ(loader().getLoadedQueueSize(), 0u);
+}
+
+TEST_F(AvatarLoader, ATextureForEffectsIsHandedToTheEffectLibraryUnderItsName) {
+    OrvelEffect::IEffectManager* library = OvEffectExSystem::getSingleton().GetEffectManager();
+    ASSERT_NE(library, nullptr);
+    // Served in order: once the second is finished, so is the first.
+    loader().loadTextureResource("white.png", false);
+    loader().loadTextureResource("green.png", true);
+    ASSERT_TRUE(finishLoads([library] { return library->GetEffectTexture("green.png") != nullptr; }));
+    CTexture* green = library->GetEffectTexture("green.png");
+    EXPECT_EQ(CTexMgr::Instance()->GetEffectTex(green->GetIndex()), green);
+    EXPECT_EQ(library->GetEffectTexture("white.png"), nullptr);
+    library->addEffectTexture("green.png", nullptr);
 }
 
 TEST_F(AvatarLoader, ATextureWaitingForTheHostIsNotLoadedAgain) {

@@ -6,6 +6,7 @@
 #include <OrvelEngine/character/OvCharacterMotionEvent.h>
 #include <OrvelEngine/character/OvCharacterMotionEventListener.h>
 
+#include <rk/render/CShaderMgr.h>
 #include <rk/render/RkAvatar.h>
 
 #include <vector>
@@ -132,6 +133,29 @@ TEST_F(CharacterLooksTest, AFadeOutRunsFrameByFrameAndEndsOnItsFinalAlpha) {
     EXPECT_EQ(guard->getFadeState(), OvCharacter::kFadingOut);
     guard->resetFadeState();
     EXPECT_EQ(alphaOf(guard), 1.0f);
+}
+
+TEST_F(CharacterLooksTest, AFlashDimsToTheCharacterLightAndHandsItBackWhenItsTimeIsOut) {
+    OvCharacter* guard = make(1);
+    RkAvatar& model = *guard->getAvatar()->getOgreAvatar()->getRkAvatar();
+    CShaderMgr& shaders = *CShaderMgr::Instance();
+    const float light = shaders.GetCharacterLightFactor();
+    shaders.SetCharacterLightFactor(2.0f);
+    guard->setFlashlight(/*decay=*/10.0f, /*duration=*/0.35f);
+    // From 5 down by 10 a second, never below the character light of 2.
+    for (const float factor : {4.0f, 3.0f, 2.0f}) {
+        guard->_updateFlashlightState(0.1f);
+        EXPECT_NEAR(model.GetFlashlightFactor(), factor, 1e-4f);
+        EXPECT_TRUE(model.GetFlashlightEnabled());
+    }
+    guard->_updateFlashlightState(0.1f);
+    EXPECT_FALSE(model.GetFlashlightEnabled());
+    EXPECT_EQ(model.GetFlashlightFactor(), 2.0f);
+    // Over: further updates write nothing.
+    model.SetFlashlightFactor(7.0f, true);
+    guard->_updateFlashlightState(0.1f);
+    EXPECT_EQ(model.GetFlashlightFactor(), 7.0f);
+    shaders.SetCharacterLightFactor(light);
 }
 
 TEST_F(CharacterLooksTest, ATimedVisibilityHidesAfterItsTimeAndVeryShortTimesDoNothing) {

@@ -15,6 +15,7 @@
 #include <OrvelEngine/effect/OvStripEffect.h>
 
 #include <rk/effects/OrvelEffect.h>
+#include <rk/render/CBasaltEngine.h>
 #include <rk/render/RkAvatar.h>
 
 #include <OgreResourceGroupManager.h>
@@ -26,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <set>
 #include <vector>
 
 using namespace OrvelEngine;
@@ -41,6 +44,7 @@ enum Desc : unsigned int {
     kNoLength = 6,
     kStays = 7,
     kOnHead = 8,
+    kOnMissingBone = 9,
 };
 
 const char* const kDescriptions = R"(<Efxs>
@@ -53,6 +57,7 @@ const char* const kDescriptions = R"(<Efxs>
   <Efx Id="6" File="spark.efx2" SrcBind="1" TargetBind="1" Length="0" FaceTarget="2" Self="1"/>
   <Efx Id="7" File="spark.efx2"/>
   <Efx Id="8" File="spark.efx2" TargetBind="2" Follow="1"/>
+  <Efx Id="9" File="spark.efx2" SrcBind="5" SrcDummy="Nowhere" Follow="1" Self="1"/>
 </Efxs>)";
 
 constexpr float kFrame = 1.0f / 30.0f;
@@ -246,6 +251,16 @@ TEST_F(CharacterEffects, BindPointsFallBackToTheControlNodeWithoutAnAvatar) {
     EXPECT_TRUE(placeOf(onHead).positionEquals(target->getPosition(), 1e-4f));
 }
 
+TEST_F(CharacterEffects, ABoneTheModelLacksKeepsTheGivenBindPoint) {
+    const Ogre::Vector3 given = caster->getPosition() + Ogre::Vector3(0.5f, 3.0f, 0.0f);
+    OvCharacterEffect* onBone = effects().CreateCharacterEffect(kOnMissingBone, given, target->getPosition(), false,
+                                                                caster, target, false, 0.0f, scene.get(), false);
+    ASSERT_NE(onBone, nullptr);
+    EXPECT_TRUE(placeOf(onBone).positionEquals(given, 1e-4f)) << placeOf(onBone);
+    frames(2);
+    EXPECT_TRUE(placeOf(onBone).positionEquals(given, 1e-4f)) << placeOf(onBone);
+}
+
 TEST_F(CharacterEffects, EffectsBetweenOnePointFaceTheSourcesWay) {
     caster->setFaceDirection(Ogre::Radian(0.0f), true, true, true);
     OvCharacterEffect* still = between(kBeam, 0.0f, caster, caster);
@@ -384,6 +399,33 @@ TEST_F(WeaponTrails, ATrailShowsOnlyForAnExternallyDrawnAvatarWhoseHostAnswersIt
     EXPECT_TRUE(shown());
 }
 
+TEST_F(WeaponTrails, AShownTrailSamplesThirtyTimesASecondOrOnEveryLongerUpdate) {
+    caster->getAvatar()->externalRender = true;
+    caster->setSlashVisible(-1, true);
+    struct Case {
+        float dt;
+        int updates;
+        int samples;
+    };
+    // Two seconds each: 60 samples at 40 updates a second; at 15 a second every update samples once.
+    for (const Case c : {Case{1.0f / 40.0f, 80, 60}, Case{1.0f / 15.0f, 30, 30}}) {
+        caster->setSlashVisible(-1, false);
+        caster->updateSlashes(c.dt);
+        caster->setSlashVisible(-1, true);
+        caster->updateSlashes(c.dt);
+        int samples = 0;
+        for (int i = 0; i < c.updates; ++i) {
+            // Moving every update, so that every sample changes the ribbon.
+            const float x = 2.0f + 0.01f * static_cast<float>(i % 50);
+            caster->setPosition(Ogre::Vector3(x, ground(x, 2), 2), true);
+            const std::vector<Ogre::Vector3> before = trail->strip->getSmoothedA();
+            caster->updateSlashes(c.dt);
+            samples += trail->strip->getSmoothedA() != before;
+        }
+        EXPECT_NEAR(samples, c.samples, 1) << c.dt;
+    }
+}
+
 TEST_F(WeaponTrails, ResettingATrailKeepsItsRibbonAndAnUnknownLookChangesNothing) {
     const unsigned int key = caster->getSlashes().begin()->first;
     const OvStripEffect* ribbon = trail->strip.get();
@@ -442,6 +484,64 @@ TEST_F(AvatarEffects, AWornEffectFollowsItsBoneAndSurvivesARebuildOfTheSameFile)
     avatar.updateAppearance(caster->getCharType());
     EXPECT_TRUE(avatar.isEmptyEffect());
     EXPECT_EQ(effects().GetActiveEquipEffectCount(), 0);
+}
+
+TEST_F(AvatarEffects, APlayerWithoutTheEffectSwitchWearsOnlyTheKeptChannels) {
+    OgreAvatar& avatar = *caster->getAvatar()->getOgreAvatar();
+    const int channels[] = {3, 8, 9, 17, 812, 950, 1700};
+    for (int channel : channels)
+        avatar.addAppearance(wearing(channel, "spark.efx2"));
+    CBasaltEngine& engine = *CBasaltEngine::Instance();
+    engine.SetEffectSwitch(false);
+    avatar.updateAppearance(/*charType=*/1);
+    std::set<int> worn;
+    for (const auto& [channel, instance] : avatar._getEffectInstMap())
+        worn.insert(channel);
+    EXPECT_EQ(worn, (std::set<int>{8, 9, 812, 950}));
+
+    engine.SetEffectSwitch(true);
+    avatar.updateAppearance(/*charType=*/1);
+    engine.SetEffectSwitch(false);
+    EXPECT_EQ(avatar._getEffectInstMap().size(), std::size(channels));
+}
+
+TEST_F(AvatarEffects, TheLibrarysFlagMakesEveryAvatarsEffectsAsThePlayers) {
+    ASSERT_NE(caster->getCharType(), 0);
+    OgreAvatar& avatar = *caster->getAvatar()->getOgreAvatar();
+    avatar.addAppearance(wearing(8, "spark.efx2"));
+    // No equipment effect may be made this frame but the player's.
+    OrvelEffect::IEffectManager& library = *effects().GetEffectManager();
+    library.ForConsoleTest_SetEquipCreateNum(0);
+    avatar.updateAppearance(caster->getCharType());
+    EXPECT_TRUE(avatar.isEmptyEffect());
+    library.SetAvatarEffectsAsPlayers(true);
+    avatar.updateAppearance(caster->getCharType());
+    library.SetAvatarEffectsAsPlayers(false);
+    library.ForConsoleTest_SetEquipCreateNum(-1);
+    EXPECT_FALSE(avatar.isEmptyEffect());
+}
+
+TEST_F(AvatarEffects, AnEffectOnItsLinkBoneTurnsTowardItsHeadToBone) {
+    OgreAvatar& avatar = *caster->getAvatar()->getOgreAvatar();
+    OvAvatarAppearance look;
+    OvAvatarEffect effect;
+    effect.Channel = 8;
+    effect.File = "spark.efx2";
+    effect.Link = "Hand";
+    effect.HeadTo = "Root";
+    look.addEffectEx(effect);
+    avatar.addAppearance(look);
+    avatar.updateAppearance(caster->getCharType());
+    OrvelEffect::IEffect* worn = avatar._getEffectInstMap().at(8).effect.get();
+    ASSERT_NE(worn, nullptr);
+    frames(1);
+    Ogre::Vector3 hand, root, scale;
+    Ogre::Quaternion turn;
+    ASSERT_TRUE(avatar.getRkAvatar()->getLinkBoneTransform("Hand", hand, turn, scale, /*world=*/true));
+    ASSERT_TRUE(avatar.getRkAvatar()->getLinkBoneTransform("Root", root, turn, scale, /*world=*/true));
+    Ogre::SceneNode* node = scene->getSceneMgr()->getSceneNode(worn->GetEffectNode()->GetName());
+    const Ogre::Vector3 forward = node->getOrientation() * Ogre::Vector3::UNIT_Z;
+    EXPECT_TRUE(forward.positionEquals((root - hand).normalisedCopy(), 1e-3f)) << forward;
 }
 
 TEST_F(AvatarEffects, EffectsEndedByTheSystemLeaveTheAvatarWithNothingToRemove) {

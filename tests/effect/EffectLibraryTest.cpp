@@ -1,8 +1,13 @@
 // The effect library as the engine loads it: templates, life, pooling, ids, following, switches and limits.
 #include "EffectFixture.h"
 
+#include <OrvelEngine/scene/navigation/OvRouteMarker.h>
+#include <OrvelEngine/scene/object/OvDecalShadow.h>
 #include <rk/effects/OrvelEffect.h>
+#include <rk/render/CManualObject.h>
+#include <rk/render/CTexMgr.h>
 
+#include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -26,6 +31,50 @@ TEST_F(EffectLibraryTest, TemplatesThatCannotBeMadeGiveNull) {
     EXPECT_TRUE(twin->IsAlive());
     EXPECT_FALSE(twin->IsAttackEffect());
     EXPECT_TRUE(make("flash")->IsAttackEffect());
+}
+
+TEST_F(EffectLibraryTest, ScriptMaterialsGiveTheIndexOfTheirEffectTextureOnceItIsAdded) {
+    writeContent("marks.efxm", "# route and shadow marks\nmaterial Test/Mark mark.png\n\nmaterial Test/Plain\n"
+                               "material Test/Mark other.png\n");
+    writeContent("broken.efxm", "material Test/Early\nmaterial\nmaterial Test/Late\n");
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    groups.removeResourceLocation(content.path().string(), "EffectTest");
+    groups.addResourceLocation(content.path().string(), "FileSystem", "EffectTest");
+    OrvelEffect::IEffectScriptLoader& scripts = *library().GetScriptLoader();
+    struct Case {
+        const char* name;
+        int index;
+    };
+    const auto expect = [&](std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            const SMaterial material = scripts.GetMaterial(c.name);
+            EXPECT_EQ(material.materialName, c.name);
+            EXPECT_EQ(material.textureIndex, c.index) << c.name;
+        }
+    };
+    expect({{"Test/Mark", -1}, {"Test/Plain", -1}, {"Test/Unknown", -1}});
+
+    CTexture mark(Ogre::TexturePtr(), 7);
+    CTexture other(Ogre::TexturePtr(), 8);
+    library().addEffectTexture("MARK.png", &mark);
+    library().addEffectTexture("other.png", &other);
+    EXPECT_EQ(library().GetEffectTexture("mark.PNG"), &mark);
+    // The first definition of a name stands; lines before one that does not read count.
+    expect({{"Test/Mark", 7}, {"Test/Plain", -1}, {"Test/Early", -1}});
+
+    // Decal shadows and route marks draw with the script's material.
+    OvDecalShadow* shadow = scene->createDecalShadow("blobs", "Test/Mark", "");
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->getManualObject()->getMaterial().textureIndex, 7);
+    Ogre::SceneNode* node = scene->getRootNode()->createChildSceneNode();
+    {
+        OvRouteMarker marks(scene.get(), "Test/Mark", node, 1.0f);
+        ASSERT_EQ(node->numAttachedObjects(), 1u);
+        EXPECT_EQ(static_cast<CManualObject*>(node->getAttachedObject(0))->getMaterial().textureIndex, 7);
+    }
+    library().addEffectTexture("mark.png", nullptr);
+    library().addEffectTexture("other.png", nullptr);
+    expect({{"Test/Mark", -1}});
 }
 
 TEST_F(EffectLibraryTest, AnEffectEndsByItselfOrWhenDeactivatedAndIsPooledOnlyWhenRemoved) {

@@ -150,13 +150,13 @@ TEST_F(EffectSystemFiles, NumbersOutsideTheirMeaningKeepTheirDefaults) {
     }
 }
 
-TEST_F(EffectSystemFiles, CustomParameterListsGiveTheirNumbersOrFourZeros) {
+TEST_F(EffectSystemFiles, CustomParameterListsGiveTheirNumbersOrFourZerosWhenEmpty) {
     struct Case {
         const char* list;
         std::vector<float> numbers;
     };
     const Case cases[] = {
-        {"", {0, 0, 0, 0}},        {"  \t ", {0, 0, 0, 0}}, {"0.5", {0.5f}},
+        {"", {0, 0, 0, 0}},        {"  \t ", {}},           {"0.5", {0.5f}},
         {"0.5\t30\n", {0.5f, 30}}, {" 1  2 x ", {1, 2, 0}}, {"nan 4 5 6 7", {0, 4, 5, 6, 7}},
     };
     for (const Case& c : cases) {

@@ -173,8 +173,31 @@ protected:
 
 private:
     bool printing() const;
-    /// One character effect's step of Update; false when it was removed during the step.
-    bool updateCharacterEffect(unsigned int id, float dt, bool inScenario);
+    /// The characters a skill effect is placed between this frame.
+    struct CharacterPair {
+        OvCharacter* source;
+        OvCharacter* target;
+    };
+    /// World positions and orientations of both ends of a skill effect this frame.
+    struct BindPoints {
+        Ogre::Vector3 source, target;
+        Ogre::Quaternion sourceOrientation, targetOrientation;
+    };
+
+    /// One character effect's step of Update; it may remove the effect.
+    void updateCharacterEffect(unsigned int id, float dt, bool inScenario);
+    /// Keeps an effect sized by its character's scale.
+    static void scaleWithCharacter(OvCharacterEffect& ce);
+    /// Whether Update moves, turns or links the effect after its creation at all.
+    static bool movesAfterCreation(const OvCharacterEffect& ce);
+    static CharacterPair charactersOf(const OvCharacterEffect& ce, bool inScenario);
+    BindPoints bindPointsOf(const OvCharacterEffect& ce, const CharacterPair& pair);
+    /// Advances a flight along its track toward the target bind, which becomes the point reached. False when the
+    /// arrival removed the effect or its effect ended: the step is over.
+    bool fly(unsigned int id, float dt, bool inScenario, BindPoints& binds, CharacterPair& pair);
+    /// Turns a facing effect toward the other end, stretching a stretching one.
+    void faceAlong(OvCharacterEffect& ce, const BindPoints& binds, const CharacterPair& pair);
+    static void placeOnBinds(OvCharacterEffect& ce, const BindPoints& binds);
     /// Whether a cut-scene plays on the character manager's scene: its actors then stand for the characters.
     static bool scenarioMode();
     /// The current cut-scene's actor of the character's object id (0 without a character); null when none.

@@ -24,6 +24,18 @@ void worldTransform(const Ogre::Node* node, Ogre::Vector3& position, Ogre::Quate
 
 } // namespace
 
+ParticleElement::ParticleElement(Ogre::ParticleSystem& system)
+    : m_system(system), m_oldQuota(static_cast<unsigned int>(system.getParticleQuota())) {}
+
+void ParticleElement::setVisualParticleQuota2(unsigned int quota) {
+    m_oldQuota = getVisualParticleQuota();
+    m_system.setParticleQuota(quota);
+}
+
+unsigned int ParticleElement::getVisualParticleQuota() const {
+    return static_cast<unsigned int>(m_system.getParticleQuota());
+}
+
 Effect::Effect(Ogre::SceneManager& sceneManager, const String& templateName, const EffectTemplate& effectTemplate,
                const String& nodeName)
     : m_template(effectTemplate), m_sceneManager(sceneManager), m_templateName(templateName),
@@ -39,6 +51,9 @@ Effect::Effect(Ogre::SceneManager& sceneManager, const String& templateName, con
         m_systemNodes.push_back(child);
         m_systems.push_back(particles);
     }
+    m_elements.reserve(m_systems.size());
+    for (Ogre::ParticleSystem* particles : m_systems)
+        m_elements.emplace_back(*particles);
 }
 
 Effect::~Effect() {
@@ -59,8 +74,9 @@ void Effect::start(unsigned long id, EEffectType type, const EffectFlags& flags,
     m_stopped = m_freeWhenEnded = m_forced = m_lodHidden = false;
     m_visible = !flags.startHidden;
     m_bindCharacterId = 0xFFFFFFFF;
-    m_boneSource = nullptr;
+    m_boneSource = m_headToSource = nullptr;
     m_bone.clear();
+    m_headToBone.clear();
     m_node->setPosition(Ogre::Vector3::ZERO);
     m_node->setOrientation(Ogre::Quaternion::IDENTITY);
     m_node->setScale(Ogre::Vector3::UNIT_SCALE);
@@ -82,7 +98,7 @@ void Effect::park() {
         particles->setEmitting(false);
         particles->clear();
     }
-    m_boneSource = nullptr;
+    m_boneSource = m_headToSource = nullptr;
 }
 
 void Effect::advance(float dt, const ITerrainHeightGetter* heights) {
@@ -90,6 +106,8 @@ void Effect::advance(float dt, const ITerrainHeightGetter* heights) {
         return;
     if (m_boneSource)
         followBone();
+    if (m_headToSource)
+        turnToHeadBone();
     if (heights && m_template.snap != EffectTemplate::Snap::None)
         snapToGround(*heights);
     if (m_state == State::Running) {
@@ -131,6 +149,22 @@ void Effect::followBone() {
         m_node->setOrientation(orientation);
     if (m_inheritScale)
         m_node->setScale(scale);
+}
+
+void Effect::turnToHeadBone() {
+    Ogre::Vector3 target, boneScale;
+    Ogre::Quaternion boneOrientation;
+    if (!m_headToSource->GetBoneWorldTransform(m_headToBone, target, boneOrientation, boneScale))
+        return;
+    const Ogre::Vector3 direction = target - GetWorldPosition();
+    if (direction.isZeroLength())
+        return;
+    Ogre::Vector3 parentPosition = Ogre::Vector3::ZERO, parentScale = Ogre::Vector3::UNIT_SCALE;
+    Ogre::Quaternion parentOrientation = Ogre::Quaternion::IDENTITY;
+    if (const Ogre::Node* parent = m_node->getParent())
+        worldTransform(parent, parentPosition, parentOrientation, parentScale);
+    // The node's z axis is its forward.
+    m_node->setOrientation(parentOrientation.Inverse() * Ogre::Vector3::UNIT_Z.getRotationTo(direction));
 }
 
 void Effect::snapToGround(const ITerrainHeightGetter& heights) {
@@ -200,6 +234,15 @@ void Effect::SetLinkBone(IEffectBoneSource* source, const String& bone, bool inh
     // Bone transforms are world transforms.
     if (m_boneSource)
         hangUnder(m_sceneManager.getRootSceneNode());
+}
+
+void Effect::SetHeadToBone(IEffectBoneSource* source, const String& bone) {
+    m_headToSource = bone.empty() ? nullptr : source;
+    m_headToBone = bone;
+}
+
+IEffectElement* Effect::GetElement(std::size_t index) {
+    return index < m_elements.size() ? &m_elements[index] : nullptr;
 }
 
 void Effect::SetVisible(bool visible) {

@@ -18,6 +18,31 @@ struct EffectFlags {
     bool startHidden = false;
 };
 
+/// One particle system of an effect, as its element, its render instance and its one technique.
+class ParticleElement final : public IEffectElement, public IParticleSystemInstance, public IParticleTechnique {
+public:
+    explicit ParticleElement(Ogre::ParticleSystem& system);
+
+    Ogre::ParticleSystem& system() const { return m_system; }
+
+    // IEffectElement
+    EEffectElementType GetType() const override { return EET_PARTICLE_SYSTEM; }
+    IParticleSystemInstance* GetRenderInstance() override { return this; }
+
+    // IParticleSystemInstance
+    std::size_t GetTechniqueCount() const override { return 1; }
+    IParticleTechnique* GetTechnique(std::size_t index) override { return index == 0 ? this : nullptr; }
+
+    // IParticleTechnique
+    void setVisualParticleQuota2(unsigned int quota) override;
+    unsigned int getVisualParticleQuota() const override;
+    unsigned int getVisualParticleQuota_Old() const override { return m_oldQuota; }
+
+private:
+    Ogre::ParticleSystem& m_system;
+    unsigned int m_oldQuota;
+};
+
 /// Made and owned by the manager, in one scene manager; moves between the live list and the pool. Its node is
 /// outside the scene graph while pooled.
 class Effect final : public IEffect, public IEffectNode {
@@ -33,7 +58,7 @@ public:
     void start(unsigned long id, EEffectType type, const EffectFlags& flags, Ogre::SceneNode* parent);
     /// Takes the effect out of the scene graph with no particles left, for the pool.
     void park();
-    /// Advances life, bone following, snapping and ending by `dt` seconds.
+    /// Advances life, bone following and turning, snapping and ending by `dt` seconds.
     void advance(float dt, const ITerrainHeightGetter* heights);
     /// Whether the manager's switches and the level of detail let it be drawn.
     void setAllowed(bool allowed);
@@ -64,6 +89,9 @@ public:
     const String& GetTemplateName() const override { return m_templateName; }
     void SetLinkBone(IEffectBoneSource* source, const String& bone, bool inheritRotation, bool inheritScale) override;
     void SetForced(bool forced) override { m_forced = forced; }
+    void SetHeadToBone(IEffectBoneSource* source, const String& bone) override;
+    std::size_t GetElementCount() const override { return m_elements.size(); }
+    IEffectElement* GetElement(std::size_t index) override;
 
     // IEffectNode
     void SetVisible(bool visible) override;
@@ -83,6 +111,7 @@ private:
     void end();
     bool particlesLeft() const;
     void followBone();
+    void turnToHeadBone();
     void snapToGround(const ITerrainHeightGetter& heights);
     void hangUnder(Ogre::SceneNode* parent);
     void applyVisibility();
@@ -94,6 +123,7 @@ private:
     float m_age = 0.0f;
     float m_lingerAge = 0.0f;
     IEffectBoneSource* m_boneSource = nullptr;
+    IEffectBoneSource* m_headToSource = nullptr;
     const EffectTemplate& m_template;
 
     Ogre::SceneManager& m_sceneManager;
@@ -101,6 +131,8 @@ private:
     Ogre::SceneNode* m_node;
     std::vector<Ogre::SceneNode*> m_systemNodes;
     std::vector<Ogre::ParticleSystem*> m_systems;
+    /// One per system, in the same order.
+    std::vector<ParticleElement> m_elements;
     Ogre::SceneNode* m_defaultParent = nullptr;
 
     unsigned long m_id = 0;
@@ -114,6 +146,7 @@ private:
     String m_bone;
     bool m_inheritRotation = false;
     bool m_inheritScale = false;
+    String m_headToBone;
 };
 
 } // namespace OrvelEffect

@@ -195,6 +195,7 @@ void EffectManager::sceneManagerDestroyed(Ogre::SceneManager* source) {
 void EffectManager::Clear() {
     destroyEverything();
     m_templates.clear();
+    m_scripts.clear();
 }
 
 void EffectManager::OnSceneChange() {

@@ -3,6 +3,7 @@
 
 #include "Effect.h"
 #include "EffectBlocks.h"
+#include "EffectScripts.h"
 #include "EffectTemplate.h"
 
 #include <rk/effects/OrvelEffect.h>
@@ -52,6 +53,11 @@ public:
     void ForConsoleTest_SetSkillCreateNum(int count) override { m_createCaps[kSkill] = count; }
     void ForConsoleTest_SetEquipCreateNum(int count) override { m_createCaps[kEquip] = count; }
     void ForConsoleTest_SetTotalCreateNum(int count) override { m_createCaps[kTotal] = count; }
+    IEffectScriptLoader* GetScriptLoader() override { return &m_scripts; }
+    void addEffectTexture(const String& name, CTexture* texture) override { m_effectTextures.add(name, texture); }
+    CTexture* GetEffectTexture(const String& name) const override { return m_effectTextures.find(name); }
+    void SetAvatarEffectsAsPlayers(bool on) override { m_avatarEffectsAsPlayers = on; }
+    bool IsAvatarEffectsAsPlayers() const override { return m_avatarEffectsAsPlayers; }
 
 private:
     /// The creation counters of one Update interval.
@@ -80,6 +86,8 @@ private:
     ITerrainHeightGetter* m_heights = nullptr;
     Ogre::SceneNode* m_characterNode = nullptr;
     EffectTemplateLibrary m_templates;
+    EffectTextures m_effectTextures;
+    EffectScriptLoader m_scripts{m_effectTextures};
     /// Before the effects: they go first.
     EffectBlocks m_blocks;
     std::vector<EffectPtr> m_live;
@@ -96,6 +104,7 @@ private:
     bool m_sceneEnabled = true;
     bool m_frameLimit = false;
     bool m_print = false;
+    bool m_avatarEffectsAsPlayers = false;
     float m_pendingStep = 0.0f;
     Ogre::Vector3 m_playerPosition = Ogre::Vector3::ZERO;
     int m_charLodNum = 0;

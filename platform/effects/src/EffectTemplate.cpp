@@ -73,8 +73,8 @@ void logFailure(const String& name, const String& reason) {
 
 } // namespace
 
-bool parseEffectTemplate(const String& text, EffectTemplate& out, String& error) {
-    EffectTemplate read;
+bool readScriptLines(const String& text, const std::function<bool(const std::vector<String>&)>& readLine,
+                     String& error) {
     std::istringstream lines(text);
     String line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -85,11 +85,19 @@ bool parseEffectTemplate(const String& text, EffectTemplate& out, String& error)
         const std::vector<String> words = Ogre::StringUtil::split(line, " \t\r");
         if (words.empty() || words[0].empty())
             continue;
-        if (!readLine(words, read)) {
+        if (!readLine(words)) {
             error = "line " + std::to_string(number) + " does not read";
             return false;
         }
     }
+    return true;
+}
+
+bool parseEffectTemplate(const String& text, EffectTemplate& out, String& error) {
+    EffectTemplate read;
+    if (!readScriptLines(
+            text, [&read](const std::vector<String>& words) { return readLine(words, read); }, error))
+        return false;
     if (read.systems.empty()) {
         error = "no particle system";
         return false;

@@ -3,6 +3,7 @@
 
 #include <rk/effects/OrvelEffect.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,6 +30,11 @@ struct EffectTemplate {
     Snap snap = Snap::None;
     std::vector<System> systems;
 };
+
+/// Walks the lines of a library script, without comments ("#" on) and blank lines, handing each line's words to
+/// `readLine`. False, with the line in `error`, at the first line `readLine` refuses.
+bool readScriptLines(const String& text, const std::function<bool(const std::vector<String>&)>& readLine,
+                     String& error);
 
 /// Reads a template's text. False, with the line in `error`, for an unknown word, a number that does not read or
 /// a file without systems.

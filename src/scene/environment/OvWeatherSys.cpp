@@ -1,10 +1,12 @@
 #include "OrvelEngine/scene/environment/OvWeatherSys.h"
 
 #include "OrvelEngine/scene/OvScene.h"
+#include "OrvelEngine/scene/object/OvSceneEffectExObj.h"
 #include "data/ResourceLookup.h"
 #include "data/XmlDocument.h"
 #include "scene/NodePlacement.h"
 
+#include <rk/effects/OrvelEffect.h>
 #include <rk/os/Text.h>
 #include <rk/render/CSceneRain.h>
 
@@ -18,6 +20,20 @@ namespace {
 
 /// The second node spans the sky around the view.
 const Ogre::Vector3 kSecondNodeScale(1.8f, 3.6f, 3.6f);
+
+/// A weather effect draws every particle its templates allow, whatever quota its effect last had.
+void restoreParticleQuotas(OrvelEffect::IEffect& effect) {
+    for (std::size_t i = 0; i < effect.GetElementCount(); ++i) {
+        OrvelEffect::IEffectElement* element = effect.GetElement(i);
+        OrvelEffect::IParticleSystemInstance* particles =
+            element && element->GetType() == OrvelEffect::EET_PARTICLE_SYSTEM ? element->GetRenderInstance() : nullptr;
+        if (!particles)
+            continue;
+        for (std::size_t t = 0; t < particles->GetTechniqueCount(); ++t)
+            if (OrvelEffect::IParticleTechnique* technique = particles->GetTechnique(t))
+                technique->setVisualParticleQuota2(technique->getVisualParticleQuota_Old());
+    }
+}
 
 /// Types whose effect belongs on the second node: the sky and what lies under it.
 bool onSecondNode(const String& typeName) {
@@ -66,7 +82,7 @@ void OvWeatherSys::readTypes(const String& fileName) {
     for (const data::XmlElement type : root.childrenFrom("Weather")) {
         String typeName;
         String effectFile;
-        if (type.read("TypeName", typeName) && type.read("EfxFile", effectFile))
+        if (type.require("TypeName", typeName) && type.require("EfxFile", effectFile))
             m_types[typeName] = effectFile;
     }
 }
@@ -89,6 +105,8 @@ bool OvWeatherSys::addWeather(const String& typeName) {
         m_scene->createEffectEx(baseName, node, nullptr, false, true, false, true, nullptr, false);
     if (!effect)
         return false;
+    if (OrvelEffect::IEffect* library = effect->GetEffectObj())
+        restoreParticleQuotas(*library);
     if (typeName == RAIN_TYPE_NAME)
         m_rainEffect = effect;
     m_active[typeName] = ActiveWeather{effect, 1};

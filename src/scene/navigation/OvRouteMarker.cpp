@@ -1,6 +1,7 @@
 #include "OrvelEngine/scene/navigation/OvRouteMarker.h"
 
 #include "OrvelEngine/scene/OvScene.h"
+#include "effect/EffectMaterials.h"
 
 #include <rk/render/CManualObject.h>
 
@@ -21,9 +22,7 @@ OvRouteMarker::OvRouteMarker(OvScene* scene, const String& materialName, Ogre::S
     : m_scene(scene), m_materialName(materialName), m_spacing(spacing),
       m_manualObject(std::make_unique<CManualObject>("OvRouteMarker")) {
     m_manualObject->setRenderQueueGroup(kRenderQueueGroup);
-    SMaterial material;
-    material.materialName = materialName;
-    m_manualObject->setMaterial(material);
+    m_manualObject->setMaterial(effectScriptMaterial(materialName));
     if (node)
         node->attachObject(m_manualObject.get());
 }

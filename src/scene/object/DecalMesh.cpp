@@ -16,11 +16,11 @@ const Ogre::Affine3& DecalManualObject::_getParentNodeFullTransform() const {
     return m_worldSpace ? Ogre::Affine3::IDENTITY : CManualObject::_getParentNodeFullTransform();
 }
 
-std::unique_ptr<DecalManualObject> makeDecalMesh(const String& prefix, const SMaterial& material,
-                                                 Ogre::SceneNode* node) {
+std::unique_ptr<DecalManualObject> makeDecalMesh(const String& prefix, const SMaterial& material, Ogre::SceneNode* node,
+                                                 bool worldSpace) {
     static std::atomic<unsigned long> s_meshNumber{0};
     auto mesh = std::make_unique<DecalManualObject>(prefix + std::to_string(++s_meshNumber));
-    mesh->setInWorldSpace(true);
+    mesh->setInWorldSpace(worldSpace);
     applyDecalMaterial(mesh.get(), material);
     mesh->setRenderQueueGroup(kDecalRenderQueue);
     if (node)

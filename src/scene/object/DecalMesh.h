@@ -30,10 +30,11 @@ private:
 /// Decals draw after the scene's opaque objects and before its effects.
 constexpr Ogre::uint8 kDecalRenderQueue = 90;
 
-/// A mesh named by `prefix` and a number that no other decal mesh of the process has, in world space, with the
-/// material, drawn in the decal queue and attached to `node` when there is one.
-std::unique_ptr<DecalManualObject> makeDecalMesh(const String& prefix, const SMaterial& material,
-                                                 Ogre::SceneNode* node);
+/// A mesh named by `prefix` and a number that no other decal mesh of the process has, with the material, drawn in
+/// the decal queue and attached to `node` when there is one. Its vertices are in world space when `worldSpace` is
+/// set, else in the node's space.
+std::unique_ptr<DecalManualObject> makeDecalMesh(const String& prefix, const SMaterial& material, Ogre::SceneNode* node,
+                                                 bool worldSpace);
 /// Gives the mesh the material and marks the material's effect texture, if it has one, as drawn. Nothing without a
 /// mesh.
 void applyDecalMaterial(CManualObject* mesh, const SMaterial& material);

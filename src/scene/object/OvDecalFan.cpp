@@ -20,7 +20,7 @@ CManualObject* OvDecalFan::getManualObject() {
 bool OvDecalFan::Create(float radius, float angle, SMaterial& material) {
     if (!data::isWithin(data::Meaning::Length, radius) || !data::isWithin(data::Meaning::Angle, angle))
         return false;
-    m_manual = makeDecalMesh("", material, getSceneNode());
+    m_manual = makeDecalMesh("", material, getSceneNode(), /*worldSpace=*/true);
     m_radius = radius;
     m_angle = angle;
     countSegments();

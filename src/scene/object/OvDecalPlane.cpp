@@ -38,7 +38,7 @@ CManualObject* OvDecalPlane::getManualObject() {
 bool OvDecalPlane::Create(float width, float height, SMaterial& material) {
     if (!data::isWithin(data::Meaning::Length, width) || !data::isWithin(data::Meaning::Length, height))
         return false;
-    m_manual = makeDecalMesh("", material, getSceneNode());
+    m_manual = makeDecalMesh("", material, getSceneNode(), /*worldSpace=*/false);
     m_gridSize = decalGridSize(getScene());
     SetSize(width, height);
     countCells();

@@ -14,7 +14,7 @@ CManualObject* OvDecalShadow::getManualObject() {
 }
 
 bool OvDecalShadow::Create(SMaterial& material) {
-    m_manual = makeDecalMesh(getName(), material, getSceneNode());
+    m_manual = makeDecalMesh(getName(), material, getSceneNode(), /*worldSpace=*/true);
     m_manual->setVertexFormat(kVertexFormat);
     m_manual->setRenderFlags(kRenderFlags);
     return true;

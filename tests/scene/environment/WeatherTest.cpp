@@ -53,6 +53,32 @@ TEST_F(WeatherTest, TypesRunFromTheFirstWeatherElementAndNeedBothAttributes) {
     EXPECT_EQ(sceneEffects(), 0u);
 }
 
+TEST_F(WeatherTest, AnElementWithoutBothAttributesIsLogged) {
+    rktest::LogLines log;
+    OvWeatherSys again(scene.get(), "weather.xml");
+    EXPECT_EQ(log.countWith({"weather.xml", "<Weather>", "EfxFile"}), 1);
+    EXPECT_EQ(again.getExistWeatherTypeList().size(), 4u);
+}
+
+TEST_F(WeatherTest, AWeatherEffectDrawsItsFullQuotaAlsoWhenItComesFromThePool) {
+    // A holder of the same template left its particle quota low before it went back to the pool.
+    OrvelEffect::IEffect* earlier = make("twin");
+    ASSERT_NE(earlier, nullptr);
+    ASSERT_EQ(earlier->GetElementCount(), 2u);
+    OrvelEffect::IParticleTechnique* lowered = earlier->GetElement(1)->GetRenderInstance()->GetTechnique(0);
+    lowered->setVisualParticleQuota2(5);
+    effects().Remove(earlier, true);
+
+    ASSERT_TRUE(weather().addWeather(sky));
+    OrvelEffect::IEffect* effect = weather()._getWeatherEffect(sky)->GetEffectObj();
+    ASSERT_EQ(effect, earlier) << "the weather takes the pooled effect";
+    for (std::size_t i = 0; i < effect->GetElementCount(); ++i) {
+        OrvelEffect::IEffectElement* element = effect->GetElement(i);
+        ASSERT_EQ(element->GetType(), OrvelEffect::EET_PARTICLE_SYSTEM);
+        EXPECT_EQ(element->GetRenderInstance()->GetTechnique(0)->getVisualParticleQuota(), 100u) << i;
+    }
+}
+
 TEST_F(WeatherTest, ATypeGoesOffWithItsLastRequest) {
     ASSERT_TRUE(weather().addWeather("snow"));
     ASSERT_TRUE(weather().addWeather("snow"));

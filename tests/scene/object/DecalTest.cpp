@@ -293,7 +293,7 @@ TEST_F(DecalTest, ShadowBatchHoldsTheShadowsAddedSinceTheLastBuild) {
     EXPECT_TRUE(DecalVertices(*manual).positions.empty());
 }
 
-TEST_F(DecalTest, MeshesLieInWorldSpaceWhateverTheirNode) {
+TEST_F(DecalTest, FanAndShadowLieInWorldSpaceWhateverTheirNodeAndThePlaneInItsNodes) {
     Ogre::SceneNode* moved = root()->createChildSceneNode("moved", Vector3(100, 5, 0));
     moved->setScale(3, 3, 3);
     OvDecalPlane plane(&slope.scene(), moved, "plane");
@@ -307,13 +307,20 @@ TEST_F(DecalTest, MeshesLieInWorldSpaceWhateverTheirNode) {
     shadow.AddShadow(6.0f, 6.0f, 2.0f, 2.0f);
     shadow.BuildMesh(0.0f);
 
-    for (CManualObject* manual : {plane.getManualObject(), fan.getManualObject(), shadow.getManualObject()}) {
-        SCOPED_TRACE(manual->getName());
-        EXPECT_EQ(manual->getParentSceneNode(), moved);
-        EXPECT_EQ(manual->getRenderQueueGroup(), kDecalQueue);
-        const Ogre::AxisAlignedBox box = manual->getWorldBoundingBox(true);
-        EXPECT_NEAR(box.getCenter().x, 6.0f, 0.1f);
-        EXPECT_NEAR(box.getCenter().z, 6.0f, 0.1f);
+    struct Case {
+        CManualObject* manual;
+        Vector3 centre;
+    };
+    // The plane's grid is laid out around (6, 6) of its node: at 100 + 3 x 6 in the world.
+    for (const Case& c :
+         {Case{plane.getManualObject(), Vector3(118, 0, 18)}, Case{fan.getManualObject(), Vector3(6, 0, 6)},
+          Case{shadow.getManualObject(), Vector3(6, 0, 6)}}) {
+        SCOPED_TRACE(c.manual->getName());
+        EXPECT_EQ(c.manual->getParentSceneNode(), moved);
+        EXPECT_EQ(c.manual->getRenderQueueGroup(), kDecalQueue);
+        const Ogre::AxisAlignedBox box = c.manual->getWorldBoundingBox(true);
+        EXPECT_NEAR(box.getCenter().x, c.centre.x, 0.1f);
+        EXPECT_NEAR(box.getCenter().z, c.centre.z, 0.1f);
     }
     EXPECT_EQ(moved->numAttachedObjects(), 3u);
 }

@@ -6,6 +6,12 @@
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
 
+#include <cstddef>
+
+/// The renderer's material and effect texture, as the library hands them on.
+struct SMaterial;
+class CTexture;
+
 namespace OrvelEffect {
 
 using String = Ogre::String;
@@ -46,6 +52,40 @@ public:
     virtual void SetTrackMode(bool track) = 0;
     /// The node's position in the world, up to date with its parents.
     virtual Ogre::Vector3 GetWorldPosition() const = 0;
+};
+
+/// What an element of an effect is.
+enum EEffectElementType { EET_PARTICLE_SYSTEM = 0 };
+
+/// One technique of a particle system: how many of its particles are drawn. Over Ogre's particle quota; each
+/// particle system of this library is one technique.
+class IParticleTechnique {
+public:
+    virtual ~IParticleTechnique() = default;
+    /// Sets the quota; the quota it had before becomes the old quota.
+    virtual void setVisualParticleQuota2(unsigned int quota) = 0;
+    virtual unsigned int getVisualParticleQuota() const = 0;
+    /// The quota before the last setVisualParticleQuota2; until the first one, the particle template's own. An
+    /// effect taken again from the pool keeps the quotas its last holder left.
+    virtual unsigned int getVisualParticleQuota_Old() const = 0;
+};
+
+/// The particle system an element draws.
+class IParticleSystemInstance {
+public:
+    virtual ~IParticleSystemInstance() = default;
+    virtual std::size_t GetTechniqueCount() const = 0;
+    /// Null past the count.
+    virtual IParticleTechnique* GetTechnique(std::size_t index) = 0;
+};
+
+/// One of the parts an effect is made of: a "system" line of its template.
+class IEffectElement {
+public:
+    virtual ~IEffectElement() = default;
+    virtual EEffectElementType GetType() const = 0;
+    /// The particle system drawn for a particle element; null for none.
+    virtual IParticleSystemInstance* GetRenderInstance() = 0;
 };
 
 /// Where an effect that follows a link bone finds it: implemented by the owner of a skinned model.
@@ -93,6 +133,14 @@ public:
                              bool inheritScale) = 0;
     /// A forced effect is exempt from the limits and the level of detail.
     virtual void SetForced(bool forced) = 0;
+    /// Turns the effect's node each Update so that its z axis points at a bone of `source` (borrowed: clear it
+    /// before the source goes), after any link bone has placed it. A null source or an empty name stops turning;
+    /// so does a new start from the pool.
+    virtual void SetHeadToBone(IEffectBoneSource* source, const String& bone) = 0;
+    /// The elements, in the order of the template's lines; valid as long as the effect.
+    virtual std::size_t GetElementCount() const = 0;
+    /// Null past the count.
+    virtual IEffectElement* GetElement(std::size_t index) = 0;
 };
 
 /// Heights of the ground under an effect, for templates that keep their effect on the ground or the water.
@@ -105,6 +153,20 @@ public:
     virtual float GetGridSize() const = 0;
 };
 
+/// The materials that effect scripts define, for geometry drawn with them (decals, route marks).
+///
+/// Scripts are files "*.efxm" in Ogre's resource groups (any group); lines of words, "#" starts a comment:
+///   material <name> [<texture name>]   a material drawn with that effect texture, or with none
+/// A name defined twice keeps its first line.
+class IEffectScriptLoader {
+public:
+    virtual ~IEffectScriptLoader() = default;
+    /// The material of that name: its name and the index of its effect texture, or -1 while that texture has not
+    /// been added to the manager (IEffectManager::addEffectTexture) or the material names none. A name no script
+    /// defines gives itself with -1. Scripts added to the resource groups since the last call are read first.
+    virtual SMaterial GetMaterial(const String& name) = 0;
+};
+
 /// Creates, advances, pools and removes the effects of one scene manager at a time. Made by CreateEffectManager,
 /// deleted by its owner (which frees every effect). Host thread only.
 ///
@@ -114,8 +176,8 @@ class IEffectManager {
 public:
     /// Frees every effect, live and pooled.
     virtual ~IEffectManager() = default;
-    /// Advances every live effect by `dt` seconds: life times, bone following, ground snapping, ending, freeing
-    /// ended effects marked so, the level of detail.
+    /// Advances every live effect by `dt` seconds: life times, bone following and turning, ground snapping, ending,
+    /// freeing ended effects marked so, the level of detail.
     virtual void Update(float dt) = 0;
     /// A new effect, taken from the pool when one of that template is free. Null without a scene manager, when
     /// the manager is disabled, when the template cannot be made, or when a limit refuses it. Flags: `unlimited`
@@ -131,7 +193,7 @@ public:
     /// The scene manager new effects are made in. A change, to null too, first frees every effect made in the
     /// old one. When the scene manager is destroyed, the manager frees its effects and forgets it by itself.
     virtual void SetSceneManager(Ogre::SceneManager* sceneManager) = 0;
-    /// Frees every effect, live and pooled, and forgets the templates read.
+    /// Frees every effect, live and pooled, and forgets the templates and scripts read.
     virtual void Clear() = 0;
     /// Disabled, CreateEffect gives null; live effects run on.
     virtual void Enable(bool enable) = 0;
@@ -176,6 +238,17 @@ public:
     virtual void ForConsoleTest_SetSkillCreateNum(int count) = 0;
     virtual void ForConsoleTest_SetEquipCreateNum(int count) = 0;
     virtual void ForConsoleTest_SetTotalCreateNum(int count) = 0;
+    /// The materials of the effect scripts. Never null; owned by the manager.
+    virtual IEffectScriptLoader* GetScriptLoader() = 0;
+    /// Keeps `texture` (the renderer's; borrowed, it lives as long as the renderer) as the effect texture of that
+    /// name, found in any letter case; a later one of the same name replaces it. Null forgets the name.
+    virtual void addEffectTexture(const String& name, CTexture* texture) = 0;
+    /// The effect texture of that name; null when none was added.
+    virtual CTexture* GetEffectTexture(const String& name) const = 0;
+    /// On: the library's users make every avatar's effects as they make the player's (exempt from the limits and
+    /// the level of detail). Off by default; the manager only keeps it.
+    virtual void SetAvatarEffectsAsPlayers(bool on) = 0;
+    virtual bool IsAvatarEffectsAsPlayers() const = 0;
 };
 
 /// The type of the library's one export, "CreateEffectManager": a new manager, owned by the caller.
