@@ -3,6 +3,8 @@
 
 #include <OrvelEngine/avatar/OvAvatar.h>
 
+#include <OgreSceneNode.h>
+
 #include <rk/render/RkAvatar.h>
 #include <rk/render/RkRender.h>
 
@@ -154,6 +156,43 @@ TEST_F(CharacterManagerTest, AnAvatarSwapMovesTheCharacterOntoTheNewKindWhereItS
     EXPECT_EQ(guard->getMotionId(), static_cast<int>(kWalkMotion));
     // The guard's scale target was its kind's 1.5; the climber's is 1.
     EXPECT_FLOAT_EQ(guard->getScaleEnd(), 1.0f);
+}
+
+TEST_F(CharacterManagerTest, ASwappedAvatarDrawsAtTheCharactersScaleInTheSceneItWasMadeIn) {
+    // Grown to 1.5 by hand, the statue swaps to a kind of the same scale target: nothing grows it back.
+    OvCharacter* statue = make(1, kStatue);
+    statue->setScale(1.5f);
+    manager().changeCharAvatar(1, kClimber, kWalkMotion, true);
+    ASSERT_NE(statue->getAvatar(), nullptr);
+    EXPECT_FLOAT_EQ(statue->getScale(), 1.5f);
+    EXPECT_TRUE(statue->getAvatar()->getSceneNode()->_getDerivedScale().positionEquals(Ogre::Vector3(1.5f)));
+
+    // After a change of map the next swap makes its avatar in the new scene; the character goes with it.
+    auto other = std::make_unique<OvScene>("other", "", nullptr);
+    Ogre::Camera* otherCamera = other->createCamera("other", /*makeDefault=*/true);
+    auto otherRender = std::make_unique<RkRender>(other->getSceneMgr(), otherCamera);
+    manager().setScene(other.get());
+    statue->setPosition(Ogre::Vector3(4, 0, 3), true);
+    manager().changeCharAvatar(1, kGuard, kWalkMotion, true);
+    OvAvatar* moved = statue->getAvatar();
+    ASSERT_NE(moved, nullptr);
+    ASSERT_EQ(moved->getScene(), other.get());
+    Ogre::SceneNode* control = statue->getMoveControlNode();
+    EXPECT_EQ(moved->getSceneNode()->getParent(), control);
+    EXPECT_EQ(control->getParent(), other->getRootNode());
+    EXPECT_EQ(control->getCreator(), other->getSceneMgr());
+    const Ogre::Vector3 stood = statue->getPosition();
+    EXPECT_FLOAT_EQ(stood.x, 4.0f);
+    EXPECT_TRUE(moved->getSceneNode()->_getDerivedPosition().positionEquals(stood));
+    // The first scene can go: nothing of the character hangs in it.
+    scene.reset();
+    statue->setPosition(Ogre::Vector3(2, 0, 2), true);
+    EXPECT_TRUE(moved->getSceneNode()->_getDerivedPosition().positionEquals(statue->getPosition()));
+    EXPECT_FLOAT_EQ(statue->getPosition().x, 2.0f);
+    manager().destroyAllChars();
+    manager().setScene(nullptr);
+    other.reset();
+    otherRender.reset();
 }
 
 class RenderOrderTest : public CharacterWorld {
