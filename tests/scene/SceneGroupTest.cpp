@@ -132,7 +132,7 @@ TEST_F(SceneGroupTest, ANodeTreeIsBuiltFromTheResource) {
     EXPECT_EQ(scene->getGroupChildName(nullptr), "");
 
     // The group the caller owns stands in no table.
-    std::unique_ptr<OvGroup> own = scene->_createGroupFromResourceWithoutManage(resource("hut.mdl"), "own", "");
+    std::unique_ptr<OvGroup> own(scene->_createGroupFromResourceWithoutManage(resource("hut.mdl"), "own", ""));
     ASSERT_TRUE(own);
     EXPECT_EQ(scene->findObj(OrvelEngine::SceneObjType::Group, "own"), nullptr);
     EXPECT_EQ(scene->_getGroupNum(), 1);
