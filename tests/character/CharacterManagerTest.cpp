@@ -9,6 +9,7 @@
 #include <rk/render/RkRender.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace chartest {
@@ -193,6 +194,41 @@ TEST_F(CharacterManagerTest, ASwappedAvatarDrawsAtTheCharactersScaleInTheSceneIt
     manager().setScene(nullptr);
     other.reset();
     otherRender.reset();
+}
+
+TEST_F(CharacterManagerTest, NearPlayerSlotsFillThenTakeTheNearerFromTheFarthestHolder) {
+    using Slots = std::array<int, OvCharacterManager::kNearPlayerSlots>;
+    std::vector<OvCharacter*> characters{nullptr};
+    for (unsigned int id = 1; id <= 6; ++id) {
+        characters.push_back(make(id));
+        characters.back()->setRenderDistanceKey(static_cast<float>(id * id));
+    }
+    for (unsigned int id = 1; id <= 4; ++id)
+        EXPECT_TRUE(manager()._tryUpdateNearPlayer(characters[id])) << id;
+    EXPECT_EQ(manager().getNearPlayers(), (Slots{1, 2, 3, 4}));
+    EXPECT_EQ(manager().getLastNearPlayer(), 4);
+    EXPECT_FALSE(manager()._tryUpdateNearPlayer(characters[2])) << "already held";
+    EXPECT_EQ(manager().getLastNearPlayer(), 4);
+
+    // Full: one farther than every holder is refused; a nearer one takes the farthest holder's slot.
+    EXPECT_FALSE(manager()._tryUpdateNearPlayer(characters[5]));
+    EXPECT_EQ(manager().getLastNearPlayer(), -1);
+    EXPECT_EQ(manager().getEvictedNearPlayer(), -1);
+    characters[6]->setRenderDistanceKey(0.5f);
+    EXPECT_TRUE(manager()._tryUpdateNearPlayer(characters[6]));
+    EXPECT_EQ(manager().getNearPlayers(), (Slots{1, 2, 3, 6}));
+    EXPECT_EQ(manager().getLastNearPlayer(), 6);
+    EXPECT_EQ(manager().getEvictedNearPlayer(), 4);
+
+    // The slot of a character gone is taken before any distance is compared.
+    manager().destroyChar(2);
+    EXPECT_TRUE(manager()._tryUpdateNearPlayer(characters[5]));
+    EXPECT_EQ(manager().getNearPlayers(), (Slots{1, 5, 3, 6}));
+
+    // Holders gone, or whose avatars carry no effects (none of these do), are let go.
+    manager().destroyChar(1);
+    manager()._clearUnreferencedPlayerID();
+    EXPECT_EQ(manager().getNearPlayers(), (Slots{-1, -1, -1, -1}));
 }
 
 class RenderOrderTest : public CharacterWorld {
