@@ -3,9 +3,13 @@
 
 #include <OrvelEngine/avatar/OvAvatar.h>
 
+#include <OgreEntity.h>
+#include <OgreMesh.h>
 #include <OgreSceneNode.h>
+#include <OgreSubMesh.h>
 
 #include <rk/render/RkAvatar.h>
+#include <rk/render/RkEntity.h>
 #include <rk/render/RkRender.h>
 
 #include <algorithm>
@@ -272,6 +276,36 @@ TEST_F(RenderOrderTest, TheRenderListIsNearestFirstWithinThePetAndShadowBudgets)
     // A destroyed character leaves the list at once.
     manager().destroyChar(4);
     EXPECT_EQ(idsOf(manager().getRenderList()), (std::vector<unsigned int>{2, 3, 5}));
+}
+
+TEST_F(RenderOrderTest, PastTwentyAvatarsThatAllowItTheFartherDrawAtLowDetail) {
+    // The first guard loads the meshes with one detail level, so it allows no low detail; the guards made after the
+    // meshes are given a second level allow it.
+    OvCharacter* first = at(100, 0.5f);
+    std::vector<Ogre::MeshPtr> meshes;
+    for (const auto& [channel, entity] : modelOf(first)->getSkinEntityMap())
+        meshes.push_back(entity->getOgreEntity()->getMesh());
+    ASSERT_FALSE(meshes.empty());
+    for (const Ogre::MeshPtr& mesh : meshes)
+        mesh->_setLodInfo(2);
+    for (unsigned int id = 1; id <= 22; ++id)
+        at(id, static_cast<float>(id));
+    ASSERT_FALSE(modelOf(first)->IsLodAllowed());
+    ASSERT_TRUE(modelOf(manager().findChar(1))->IsLodAllowed());
+    modelOf(manager().findChar(21))->SetUseLod(true);
+    manager().sortAvatarByPos();
+    for (unsigned int id = 1; id <= 22; ++id)
+        EXPECT_EQ(modelOf(manager().findChar(id))->IsUseLod(), id > 20) << id;
+    EXPECT_FALSE(modelOf(first)->IsUseLod());
+    EXPECT_EQ(manager().getRenderList().size(), 23u);
+
+    // Nearer than all of them, the first guard does not push the twentieth out of full detail.
+    first->setPosition(Ogre::Vector3(0.1f, 0, 0), true);
+    manager().sortAvatarByPos();
+    EXPECT_FALSE(modelOf(manager().findChar(20))->IsUseLod());
+    manager().destroyAllChars();
+    for (const Ogre::MeshPtr& mesh : meshes)
+        mesh->_setLodInfo(1);
 }
 
 TEST_F(RenderOrderTest, TheNotifierHearsOfTheListedCharactersButNotOfOnesDestroyedOnTheWay) {
