@@ -42,6 +42,7 @@
 #include "OrvelEngine/scenario/TimeLine.h"
 #include "OrvelEngine/scene/OvScene.h"
 #include "OrvelEngine/scene/OvSceneDesc.h"
+#include "OrvelEngine/scene/OvSceneListener.h"
 #include "OrvelEngine/scene/OvSceneObj.h"
 #include "OrvelEngine/scene/camera/OvArcCamera.h"
 #include "OrvelEngine/scene/camera/OvCameraShockManager.h"

@@ -85,15 +85,23 @@ void OvCharacter::adoptAvatar(OvAvatar* avatar) {
     if (!avatarNode || !scene)
         return;
     Ogre::SceneManager* sceneManager = scene->getSceneMgr();
-    if (!m_moveNode) {
+    if (!m_moveNode || m_moveNode->getCreator() != sceneManager) {
+        // A node belongs to one scene manager: an avatar of another scene gets nodes of that scene. The trails
+        // hung in the old one are dropped with their anchor.
+        destroyAllSlashes();
         m_moveNode = std::make_unique<Ogre::SceneNode>(sceneManager);
         m_trailAnchorNode = std::make_unique<Ogre::SceneNode>(sceneManager);
-        scene->getRootNode()->addChild(m_moveNode.get());
     }
-    // The control node takes over where the avatar stood, so the avatar shows where it was.
+    if (Ogre::SceneNode* root = scene->getRootNode(); m_moveNode->getParent() != root) {
+        if (Ogre::Node* oldParent = m_moveNode->getParent())
+            oldParent->removeChild(m_moveNode.get());
+        root->addChild(m_moveNode.get());
+    }
+    // The control node takes over where the avatar stood, so the avatar shows where it was. Its scale stays the
+    // character's: the avatar's node keeps its own under it.
     m_moveNode->setPosition(avatarNode->getPosition());
     m_moveNode->setOrientation(avatarNode->getOrientation());
-    m_moveNode->setScale(avatarNode->getScale());
+    m_moveNode->setScale(m_scale, m_scale, m_scale);
     Ogre::Node* formerParent = avatarNode->getParent();
     if (formerParent)
         formerParent->removeChild(avatarNode);
@@ -102,7 +110,6 @@ void OvCharacter::adoptAvatar(OvAvatar* avatar) {
     (formerParent ? formerParent : scene->getRootNode())->addChild(m_trailAnchorNode.get());
     avatarNode->setPosition(Ogre::Vector3::ZERO);
     avatarNode->setOrientation(Ogre::Quaternion::IDENTITY);
-    avatarNode->setScale(Ogre::Vector3::UNIT_SCALE);
     m_moveNode->addChild(avatarNode);
     m_avatarNode = avatarNode;
     m_moveNode->_update(/*updateChildren=*/true, /*parentHasChanged=*/true);

@@ -109,10 +109,11 @@ String OvScene::getUniqueName(const String& baseName, const String& category) {
     return candidate;
 }
 
-OvSceneObj* OvScene::addObj(std::unique_ptr<OvSceneObj> object) {
-    if (!object || !validType(object->getObjType()))
+OvSceneObj* OvScene::addObj(OvSceneObj* object) {
+    std::unique_ptr<OvSceneObj> owned(object);
+    if (!owned || !validType(owned->getObjType()))
         return nullptr;
-    return registerObject(std::move(object));
+    return registerObject(std::move(owned));
 }
 
 OvSceneObj* OvScene::registerObject(std::unique_ptr<OvSceneObj> object) {
@@ -121,10 +122,10 @@ OvSceneObj* OvScene::registerObject(std::unique_ptr<OvSceneObj> object) {
     auto [entry, added] = m_objects[type].try_emplace(raw->getName(), raw);
     if (!added) {
         // The object of that name stays owned, but leaves the name map.
-        listAvatar(entry->second, /*named=*/false);
+        leaveAvatarOrder(entry->second);
         entry->second = raw;
     }
-    listAvatar(raw, /*named=*/true);
+    enterAvatarOrder(raw);
     if (type == SceneObjType::Group)
         m_groups.push_back(raw);
     m_owned[type].emplace(raw, std::move(object));
@@ -141,20 +142,20 @@ bool OvScene::deleteObj(OvSceneObj* object) {
     const auto entry = named.find(object->getName());
     if (entry != named.end() && entry->second == object) {
         named.erase(entry);
-        listAvatar(object, /*named=*/false);
+        leaveAvatarOrder(object);
     }
     destroyOwned(object);
     return true;
 }
 
-void OvScene::listAvatar(OvSceneObj* object, bool named) {
-    if (object->getObjType() != SceneObjType::Avatar)
-        return;
-    auto* avatar = static_cast<OvAvatar*>(object);
-    if (named)
-        m_avatarOrder.push_back(avatar);
-    else
-        std::erase(m_avatarOrder, avatar);
+void OvScene::enterAvatarOrder(OvSceneObj* object) {
+    if (object->getObjType() == SceneObjType::Avatar)
+        m_avatarOrder.push_back(static_cast<OvAvatar*>(object));
+}
+
+void OvScene::leaveAvatarOrder(OvSceneObj* object) {
+    if (object->getObjType() == SceneObjType::Avatar)
+        std::erase(m_avatarOrder, static_cast<OvAvatar*>(object));
 }
 
 void OvScene::destroyOwned(OvSceneObj* object) {

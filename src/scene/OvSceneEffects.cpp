@@ -38,13 +38,14 @@ String baseNameOf(const String& file) {
 } // namespace
 
 OvSceneEffectExObj* OvScene::createEffectEx(const String& effectName, Ogre::SceneNode* node, Ogre::Bone* bone,
-                                            bool flag1, bool, bool flag3, bool flag4, OvGroup* group, bool flag5) {
+                                            bool hostFlag1, bool /*loop*/, bool hostFlag3, bool hostFlag4,
+                                            OvGroup* group, bool unlimited) {
     OvEffectExSystem* system = OvEffectExSystem::getSingletonPtr();
     if (!system)
         return nullptr;
     if (!node)
         node = m_rootNode;
-    OvSceneEffectExObj* object = system->CreateSceneEffect(this, node, effectName, flag5);
+    OvSceneEffectExObj* object = system->CreateSceneEffect(this, node, effectName, unlimited);
     if (!object)
         return nullptr;
     SSceneEffect entry;
@@ -52,9 +53,9 @@ OvSceneEffectExObj* OvScene::createEffectEx(const String& effectName, Ogre::Scen
     entry.bone = bone;
     entry.group = group;
     entry.effectObj = object;
-    entry.flag1 = flag1;
-    entry.flag4 = flag4;
-    entry.flag3 = flag3;
+    entry.hostFlag1 = hostFlag1;
+    entry.hostFlag4 = hostFlag4;
+    entry.hostFlag3 = hostFlag3;
     m_effectList.push_back(entry);
     return object;
 }

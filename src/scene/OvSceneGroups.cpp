@@ -47,16 +47,15 @@ OvGroup* OvScene::createGroupFromResource(const Ogre::SharedPtr<OvGroupResource>
     return resource ? adopt(buildGroup(resource, name, parentName, resetAnimation)) : nullptr;
 }
 
-std::unique_ptr<OvGroup> OvScene::_createGroupFromFileWithoutManage(const String& name, const String& groupFile,
-                                                                    const String& parentName, bool) {
+OvGroup* OvScene::_createGroupFromFileWithoutManage(const String& name, const String& groupFile,
+                                                    const String& parentName, bool) {
     const Ogre::SharedPtr<OvGroupResource> resource = loadResource(groupFile);
     return resource ? _createGroupFromResourceWithoutManage(resource, name, parentName) : nullptr;
 }
 
-std::unique_ptr<OvGroup>
-OvScene::_createGroupFromResourceWithoutManage(const Ogre::SharedPtr<OvGroupResource>& resource, const String& name,
-                                               const String& parentName) {
-    return resource ? buildGroup(resource, name, parentName, /*resetAnimation=*/true) : nullptr;
+OvGroup* OvScene::_createGroupFromResourceWithoutManage(const Ogre::SharedPtr<OvGroupResource>& resource,
+                                                        const String& name, const String& parentName) {
+    return resource ? buildGroup(resource, name, parentName, /*resetAnimation=*/true).release() : nullptr;
 }
 
 Ogre::SharedPtr<OvGroupResource> OvScene::_getGroupResource(const String& groupFile) {

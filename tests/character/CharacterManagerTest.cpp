@@ -3,10 +3,17 @@
 
 #include <OrvelEngine/avatar/OvAvatar.h>
 
+#include <OgreEntity.h>
+#include <OgreMesh.h>
+#include <OgreSceneNode.h>
+#include <OgreSubMesh.h>
+
 #include <rk/render/RkAvatar.h>
+#include <rk/render/RkEntity.h>
 #include <rk/render/RkRender.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace chartest {
@@ -156,6 +163,78 @@ TEST_F(CharacterManagerTest, AnAvatarSwapMovesTheCharacterOntoTheNewKindWhereItS
     EXPECT_FLOAT_EQ(guard->getScaleEnd(), 1.0f);
 }
 
+TEST_F(CharacterManagerTest, ASwappedAvatarDrawsAtTheCharactersScaleInTheSceneItWasMadeIn) {
+    // Grown to 1.5 by hand, the statue swaps to a kind of the same scale target: nothing grows it back.
+    OvCharacter* statue = make(1, kStatue);
+    statue->setScale(1.5f);
+    manager().changeCharAvatar(1, kClimber, kWalkMotion, true);
+    ASSERT_NE(statue->getAvatar(), nullptr);
+    EXPECT_FLOAT_EQ(statue->getScale(), 1.5f);
+    EXPECT_TRUE(statue->getAvatar()->getSceneNode()->_getDerivedScale().positionEquals(Ogre::Vector3(1.5f)));
+
+    // After a change of map the next swap makes its avatar in the new scene; the character goes with it.
+    auto other = std::make_unique<OvScene>("other", "", nullptr);
+    Ogre::Camera* otherCamera = other->createCamera("other", /*makeDefault=*/true);
+    auto otherRender = std::make_unique<RkRender>(other->getSceneMgr(), otherCamera);
+    manager().setScene(other.get());
+    statue->setPosition(Ogre::Vector3(4, 0, 3), true);
+    manager().changeCharAvatar(1, kGuard, kWalkMotion, true);
+    OvAvatar* moved = statue->getAvatar();
+    ASSERT_NE(moved, nullptr);
+    ASSERT_EQ(moved->getScene(), other.get());
+    Ogre::SceneNode* control = statue->getMoveControlNode();
+    EXPECT_EQ(moved->getSceneNode()->getParent(), control);
+    EXPECT_EQ(control->getParent(), other->getRootNode());
+    EXPECT_EQ(control->getCreator(), other->getSceneMgr());
+    const Ogre::Vector3 stood = statue->getPosition();
+    EXPECT_FLOAT_EQ(stood.x, 4.0f);
+    EXPECT_TRUE(moved->getSceneNode()->_getDerivedPosition().positionEquals(stood));
+    // The first scene can go: nothing of the character hangs in it.
+    scene.reset();
+    statue->setPosition(Ogre::Vector3(2, 0, 2), true);
+    EXPECT_TRUE(moved->getSceneNode()->_getDerivedPosition().positionEquals(statue->getPosition()));
+    EXPECT_FLOAT_EQ(statue->getPosition().x, 2.0f);
+    manager().destroyAllChars();
+    manager().setScene(nullptr);
+    other.reset();
+    otherRender.reset();
+}
+
+TEST_F(CharacterManagerTest, NearPlayerSlotsFillThenTakeTheNearerFromTheFarthestHolder) {
+    using Slots = std::array<int, OvCharacterManager::kNearPlayerSlots>;
+    std::vector<OvCharacter*> characters{nullptr};
+    for (unsigned int id = 1; id <= 6; ++id) {
+        characters.push_back(make(id));
+        characters.back()->setRenderDistanceKey(static_cast<float>(id * id));
+    }
+    for (unsigned int id = 1; id <= 4; ++id)
+        EXPECT_TRUE(manager()._tryUpdateNearPlayer(characters[id])) << id;
+    EXPECT_EQ(manager().getNearPlayers(), (Slots{1, 2, 3, 4}));
+    EXPECT_EQ(manager().getLastNearPlayer(), 4);
+    EXPECT_FALSE(manager()._tryUpdateNearPlayer(characters[2])) << "already held";
+    EXPECT_EQ(manager().getLastNearPlayer(), 4);
+
+    // Full: one farther than every holder is refused; a nearer one takes the farthest holder's slot.
+    EXPECT_FALSE(manager()._tryUpdateNearPlayer(characters[5]));
+    EXPECT_EQ(manager().getLastNearPlayer(), -1);
+    EXPECT_EQ(manager().getEvictedNearPlayer(), -1);
+    characters[6]->setRenderDistanceKey(0.5f);
+    EXPECT_TRUE(manager()._tryUpdateNearPlayer(characters[6]));
+    EXPECT_EQ(manager().getNearPlayers(), (Slots{1, 2, 3, 6}));
+    EXPECT_EQ(manager().getLastNearPlayer(), 6);
+    EXPECT_EQ(manager().getEvictedNearPlayer(), 4);
+
+    // The slot of a character gone is taken before any distance is compared.
+    manager().destroyChar(2);
+    EXPECT_TRUE(manager()._tryUpdateNearPlayer(characters[5]));
+    EXPECT_EQ(manager().getNearPlayers(), (Slots{1, 5, 3, 6}));
+
+    // Holders gone, or whose avatars carry no effects (none of these do), are let go.
+    manager().destroyChar(1);
+    manager()._clearUnreferencedPlayerID();
+    EXPECT_EQ(manager().getNearPlayers(), (Slots{-1, -1, -1, -1}));
+}
+
 class RenderOrderTest : public CharacterWorld {
 protected:
     void SetUp() override {
@@ -197,6 +276,36 @@ TEST_F(RenderOrderTest, TheRenderListIsNearestFirstWithinThePetAndShadowBudgets)
     // A destroyed character leaves the list at once.
     manager().destroyChar(4);
     EXPECT_EQ(idsOf(manager().getRenderList()), (std::vector<unsigned int>{2, 3, 5}));
+}
+
+TEST_F(RenderOrderTest, PastTwentyAvatarsThatAllowItTheFartherDrawAtLowDetail) {
+    // The first guard loads the meshes with one detail level, so it allows no low detail; the guards made after the
+    // meshes are given a second level allow it.
+    OvCharacter* first = at(100, 0.5f);
+    std::vector<Ogre::MeshPtr> meshes;
+    for (const auto& [channel, entity] : modelOf(first)->getSkinEntityMap())
+        meshes.push_back(entity->getOgreEntity()->getMesh());
+    ASSERT_FALSE(meshes.empty());
+    for (const Ogre::MeshPtr& mesh : meshes)
+        mesh->_setLodInfo(2);
+    for (unsigned int id = 1; id <= 22; ++id)
+        at(id, static_cast<float>(id));
+    ASSERT_FALSE(modelOf(first)->IsLodAllowed());
+    ASSERT_TRUE(modelOf(manager().findChar(1))->IsLodAllowed());
+    modelOf(manager().findChar(21))->SetUseLod(true);
+    manager().sortAvatarByPos();
+    for (unsigned int id = 1; id <= 22; ++id)
+        EXPECT_EQ(modelOf(manager().findChar(id))->IsUseLod(), id > 20) << id;
+    EXPECT_FALSE(modelOf(first)->IsUseLod());
+    EXPECT_EQ(manager().getRenderList().size(), 23u);
+
+    // Nearer than all of them, the first guard does not push the twentieth out of full detail.
+    first->setPosition(Ogre::Vector3(0.1f, 0, 0), true);
+    manager().sortAvatarByPos();
+    EXPECT_FALSE(modelOf(manager().findChar(20))->IsUseLod());
+    manager().destroyAllChars();
+    for (const Ogre::MeshPtr& mesh : meshes)
+        mesh->_setLodInfo(1);
 }
 
 TEST_F(RenderOrderTest, TheNotifierHearsOfTheListedCharactersButNotOfOnesDestroyedOnTheWay) {

@@ -186,13 +186,17 @@ void CharacterWorld::SetUp() {
     ASSERT_TRUE(manager().loadXMLFile_Weapon("Equipments.xml"));
     ASSERT_TRUE(manager().loadXMLFile_Slash("Slashes.xml"));
 
-    scene = std::make_unique<OvScene>("characters", Ogre::OvTerrainSceneManager::TYPE_NAME, nullptr);
+    scene = makeScene();
     scene->getSceneMgr()->setWorldGeometry("slope.cfg");
     camera = scene->createCamera("main", /*makeDefault=*/true);
     camera->setPosition(8, 12, 24);
     camera->lookAt(8, 4, 8);
     render = std::make_unique<RkRender>(scene->getSceneMgr(), camera);
     manager().setScene(scene.get());
+}
+
+std::unique_ptr<OvScene> CharacterWorld::makeScene() {
+    return std::make_unique<OvScene>("characters", Ogre::OvTerrainSceneManager::TYPE_NAME, nullptr);
 }
 
 void CharacterWorld::TearDown() {

@@ -56,6 +56,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    /// The scene of the fixture, over the slope; a host's subclass of the scene in place of the plain one.
+    virtual std::unique_ptr<OrvelEngine::OvScene> makeScene();
+
     OrvelEngine::OvCharacterManager& manager() { return OrvelEngine::OvCharacterManager::getSingleton(); }
     /// A character of a kind made by the manager, its look applied.
     OrvelEngine::OvCharacter* make(unsigned int id, unsigned int kind = kGuard);

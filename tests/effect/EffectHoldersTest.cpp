@@ -175,7 +175,7 @@ TEST_F(EffectHolders, TheEffectListRecordsAndDeletesByObjectNodeAndGroup) {
     EXPECT_EQ(scene->createEffectEx("missing", node, nullptr, false, false, false, false, nullptr, false), nullptr);
     ASSERT_EQ(scene->getEffectListEx().size(), 3u);
     const SSceneEffect& first = scene->getEffectListEx()[0];
-    EXPECT_TRUE(first.flag1 && first.flag4 && !first.flag3);
+    EXPECT_TRUE(first.hostFlag1 && first.hostFlag4 && !first.hostFlag3);
     EXPECT_EQ(scene->getEffectListEx()[1].node, scene->getRootNode());
     EXPECT_EQ(a->getName(), a->GetEffectObj()->GetEffectNode()->GetName());
     EXPECT_EQ(a->getObjType(), SceneObjType::SceneEffect);

@@ -15,10 +15,9 @@ SceneOnRoot::~SceneOnRoot() {
 }
 
 ProbeObj* SceneOnRoot::addProbe(int type, const std::string& name) {
-    auto probe = std::make_unique<ProbeObj>(scene.get(), type, name, &destroyed);
-    ProbeObj* raw = probe.get();
-    EXPECT_EQ(scene->addObj(std::move(probe)), raw);
-    return raw;
+    auto* probe = new ProbeObj(scene.get(), type, name, &destroyed);
+    EXPECT_EQ(scene->addObj(probe), probe);
+    return probe;
 }
 
 } // namespace scenetest

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <OrvelEngine/avatar/OvAvatarAppearance.h>
+#include <OrvelEngine/scenario/OvScenarioController.h>
 #include <OrvelEngine/scene/OvScene.h>
 #include <OrvelEngine/scene/group/OvGroup.h>
 #include <OrvelEngine/scene/group/OvGroupResource.h>
@@ -132,7 +133,7 @@ TEST_F(SceneGroupTest, ANodeTreeIsBuiltFromTheResource) {
     EXPECT_EQ(scene->getGroupChildName(nullptr), "");
 
     // The group the caller owns stands in no table.
-    std::unique_ptr<OvGroup> own = scene->_createGroupFromResourceWithoutManage(resource("hut.mdl"), "own", "");
+    std::unique_ptr<OvGroup> own(scene->_createGroupFromResourceWithoutManage(resource("hut.mdl"), "own", ""));
     ASSERT_TRUE(own);
     EXPECT_EQ(scene->findObj(OrvelEngine::SceneObjType::Group, "own"), nullptr);
     EXPECT_EQ(scene->_getGroupNum(), 1);
@@ -200,6 +201,30 @@ TEST_F(SceneGroupTest, TheGroupPassTestsDistanceAndView) {
     ahead->setVisible(false);
     scene->advanceGroupAnimationTime(kStep);
     EXPECT_NEAR(timeOf(ahead), 2 * kStep, 1e-5f) << "a hidden group is advanced as not visible";
+}
+
+TEST_F(SceneGroupTest, DuringACutSceneGroupsBeyondTheFarClipDistanceAreAdvancedToo) {
+    constexpr float kStep = 0.1f;
+    OvGroup* farDecor = placeMill("far decor", Ogre::Vector3(0, 0, -500));
+    farDecor->setUserString("Decor");
+    OvGroup* farAhead = placeMill("far ahead", Ogre::Vector3(0, 0, -500));
+    host->runFrames(1);
+    scene->setMainRolePos(Ogre::Vector3(0, 0, 0));
+    scene->advanceGroupAnimationTime(kStep);
+    EXPECT_EQ(timeOf(farDecor), 0.0f);
+    EXPECT_FALSE(farAhead->getRkAvatar()->IsCullOut()) << "not even camera-tested";
+
+    OrvelEngine::OvScenarioController& player = *scene->getScenarioController();
+    player.enterScenarioMode(camera);
+    ASSERT_TRUE(player.isScenarioMode());
+    scene->advanceGroupAnimationTime(kStep);
+    EXPECT_NEAR(timeOf(farDecor), kStep, 1e-5f) << "decor, without a camera test";
+    EXPECT_TRUE(farAhead->getRkAvatar()->IsCullOut()) << "camera-tested: beyond the far clip plane";
+    EXPECT_EQ(timeOf(farAhead), 0.0f);
+
+    player.leaveScenarioMode();
+    scene->advanceGroupAnimationTime(kStep);
+    EXPECT_NEAR(timeOf(farDecor), kStep, 1e-5f);
 }
 
 TEST_F(SceneGroupTest, FadingGroupsFadeEvenWithoutAnimation) {

@@ -56,8 +56,7 @@ TEST_F(SceneRegistryTest, NameMapsLookUpByKindAndOrder) {
 }
 
 TEST_F(SceneRegistryTest, AnObjectOfNoKindIsRefused) {
-    auto stray = std::make_unique<ProbeObj>(scene.get(), Kind::Count, "stray", &destroyed);
-    EXPECT_EQ(scene->addObj(std::move(stray)), nullptr);
+    EXPECT_EQ(scene->addObj(new ProbeObj(scene.get(), Kind::Count, "stray", &destroyed)), nullptr);
     EXPECT_EQ(destroyed, (std::vector<std::string>{"stray"}));
 }
 
@@ -149,7 +148,7 @@ TEST_F(SceneRegistryTest, ScenesComeAndGoWithTheirManagers) {
         auto other = std::make_unique<OvScene>("round", round % 2 ? "OvTerrainSceneManager" : "", nullptr);
         EXPECT_TRUE(ogre.hasSceneManager("round"));
         for (int kind = 0; kind < Kind::Count; ++kind)
-            other->addObj(std::make_unique<ProbeObj>(other.get(), kind, "object", &destroyed));
+            other->addObj(new ProbeObj(other.get(), kind, "object", &destroyed));
         other->getRootNode()->createChildSceneNode(other->getUniqueName("node", "Node"));
         other.reset();
         EXPECT_FALSE(ogre.hasSceneManager("round"));

@@ -2,6 +2,7 @@
 // One loaded scene: its Ogre scene manager, the registry of everything placed in it, and its factories.
 
 #include "OrvelEngine/OvPrerequisites.h"
+#include "OrvelEngine/scene/OvSceneListener.h"
 #include "OrvelEngine/scene/OvSceneObj.h"
 
 #include <rk/terrain/OvFastFindShadowCasterVisitor.h>
@@ -42,7 +43,6 @@ class OvLocalEnvironment;
 class OvLogicObj;
 class OvSceneDesc;
 class OvSceneEffectExObj;
-class OvSceneListener;
 class OvScenarioController;
 class OvTimerObj;
 class OvWeatherSys;
@@ -85,10 +85,10 @@ struct OV_EXPORT SSceneEffect {
     OvGroup* group = nullptr;
     /// Owned by the list.
     OvSceneEffectExObj* effectObj = nullptr;
-    /// The first, fourth and third flag given to createEffectEx.
-    bool flag1 = false;
-    bool flag4 = false;
-    bool flag3 = false;
+    /// Three of createEffectEx's flags, kept as given for the host; the engine reads none of them.
+    bool hostFlag1 = false;
+    bool hostFlag4 = false;
+    bool hostFlag3 = false;
     float scaleBias = 1.0f;
     float depthBias = 0.0f;
 };
@@ -140,10 +140,10 @@ public:
     /// scene whose name is no scene node's. Counts per category; the node test is shared. Takes a lock of its
     /// own, but reads the scene graph: another thread may call it only while the graph does not change.
     String getUniqueName(const String& baseName, const String& category);
-    /// Takes an object the host made: enters it into its kind's map under its name (displacing an object of that
-    /// name, which stays the scene's) and, for a group, into the group list. Returns the object; null, with the
-    /// object destroyed, when its kind is not one of SceneObjType.
-    OvSceneObj* addObj(std::unique_ptr<OvSceneObj> object);
+    /// Takes an object the host made with new, which the scene owns from then on: enters it into its kind's map
+    /// under its name (displacing an object of that name, which stays the scene's) and, for a group, into the group
+    /// list. Returns the object; null, with the object destroyed, when its kind is not one of SceneObjType.
+    OvSceneObj* addObj(OvSceneObj* object);
     /// Destroys an object of this scene and takes it out of every map where it stands; a map entry of another
     /// object of that name or uid stays. False, and the object left alone, when it is not this scene's.
     bool deleteObj(OvSceneObj* object);
@@ -259,11 +259,12 @@ public:
                                             const String& parentName, bool resetAnimation,
                                             const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
                                             const Ogre::Vector3& scale, std::list<String>& names);
-    /// Groups the caller owns: in neither the name map nor the group list. Destroy them before the scene.
-    std::unique_ptr<OvGroup> _createGroupFromFileWithoutManage(const String& name, const String& groupFile,
-                                                               const String& parentName, bool unused);
-    std::unique_ptr<OvGroup> _createGroupFromResourceWithoutManage(const Ogre::SharedPtr<OvGroupResource>& resource,
-                                                                   const String& name, const String& parentName);
+    /// Groups the caller owns: in neither the name map nor the group list. The caller deletes them, before the
+    /// scene. Null when there is no such resource.
+    OvGroup* _createGroupFromFileWithoutManage(const String& name, const String& groupFile, const String& parentName,
+                                               bool unused);
+    OvGroup* _createGroupFromResourceWithoutManage(const Ogre::SharedPtr<OvGroupResource>& resource, const String& name,
+                                                   const String& parentName);
     /// The resource of a group file, by its lower-cased name; empty when there is none.
     Ogre::SharedPtr<OvGroupResource> _getGroupResource(const String& groupFile);
     /// The name inside its group of the node or of its nearest ancestor that belongs to a group; empty when
@@ -284,10 +285,12 @@ public:
 
     using EffectList = std::vector<SSceneEffect>;
     /// An effect of the template `effectName` on `node` (null: the root node), with its scene object, recorded
-    /// with the bone, the group and the flags. The fifth flag goes to the effect library; the second is not read.
-    /// Null, and nothing recorded, when the effect system makes no effect.
-    OvSceneEffectExObj* createEffectEx(const String& effectName, Ogre::SceneNode* node, Ogre::Bone* bone, bool flag1,
-                                       bool flag2, bool flag3, bool flag4, OvGroup* group, bool flag5);
+    /// with the bone, the group and the host's three flags. `unlimited` exempts the effect from the effect
+    /// library's limits; `loop` is not read (the effect's template says whether it loops). Null, and nothing
+    /// recorded, when the effect system makes no effect.
+    OvSceneEffectExObj* createEffectEx(const String& effectName, Ogre::SceneNode* node, Ogre::Bone* bone,
+                                       bool hostFlag1, bool loop, bool hostFlag3, bool hostFlag4, OvGroup* group,
+                                       bool unlimited);
     /// Ends the effect and deletes the object of every entry of that object (or node), and drops the entries.
     void deleteEffectEx(OvSceneEffectExObj* object, bool unused);
     void deleteEffectEx(Ogre::SceneNode* node, bool unused);
@@ -402,6 +405,10 @@ private:
         registerObject(std::move(object));
         return raw;
     }
+    /// An avatar that enters its kind's name map joins m_avatarOrder; one that leaves it (displaced or deleted)
+    /// leaves the order.
+    void enterAvatarOrder(OvSceneObj* object);
+    void leaveAvatarOrder(OvSceneObj* object);
     /// Destroys an owned object after taking it out of the group list and the uid map; the name map is the
     /// caller's.
     void destroyOwned(OvSceneObj* object);
@@ -463,9 +470,6 @@ private:
     std::unique_ptr<OvLocalEnvironment> m_localEnvironment;
     std::unique_ptr<OvWeatherSys> m_weatherSys;
     std::unique_ptr<OvScenarioController> m_scenarioController;
-
-    /// Keeps m_avatarOrder to the avatars of the name map: `object` enters it or, with `named` false, leaves it.
-    void listAvatar(OvSceneObj* object, bool named);
 
     /// The scene's objects by kind; the name maps below only look up.
     std::array<OwnedObjects, SceneObjType::Count> m_owned;

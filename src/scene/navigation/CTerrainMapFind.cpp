@@ -1,5 +1,7 @@
 #include "OrvelEngine/scene/navigation/CTerrainMapFind.h"
 
+#include "WalkRules.h"
+
 #include <rk/terrain/OvTerrainGridManager.h>
 
 namespace OrvelEngine {
@@ -8,7 +10,7 @@ CTerrainMapFind::CTerrainMapFind(Ogre::OvTerrainGridManager* gridManager) : m_gr
 
 bool CTerrainMapFind::CanWalk(int x, int y) {
     unsigned char flag = 0;
-    return queryFlag(x, y, flag) && (flag & kBlockWalkBits) == 0;
+    return queryFlag(x, y, flag) && walker::cellWalkable(flag);
 }
 
 bool CTerrainMapFind::CanFlyOver(int x, int y) {
@@ -18,7 +20,7 @@ bool CTerrainMapFind::CanFlyOver(int x, int y) {
 
 bool CTerrainMapFind::IsRoad(int x, int y) {
     unsigned char flag = 0;
-    return queryFlag(x, y, flag) && (flag & kBlockWalkBits) == 0 && (flag & kRoadBit) != 0;
+    return queryFlag(x, y, flag) && walker::cellIsRoad(flag);
 }
 
 void CTerrainMapFind::setSize(int width, int height) {

@@ -4,7 +4,7 @@
 #include "OrvelEngine/scene/navigation/OvMapInterface.h"
 #include "OrvelEngine/scene/navigation/OvWalker.h"
 #include "OvAstarLists.h"
-#include "WalkerCosts.h"
+#include "WalkRules.h"
 
 #include <rk/terrain/OvTerrainGridManager.h>
 
@@ -107,9 +107,7 @@ public:
 
     /// The step into neighbour (dx, dy), which may not cut a blocked corner.
     bool canStep(int dx, int dy) {
-        if (!canWalk(dx, dy))
-            return false;
-        return dx == 0 || dy == 0 || (canWalk(dx, 0) && canWalk(0, dy));
+        return walker::canStep(dx, dy, 0, 0, [this](int cx, int cy) { return canWalk(cx, cy); });
     }
 
     /// Whether neighbour (dx, dy), or the node itself at (0, 0), is a road.
@@ -203,32 +201,31 @@ bool OvAstar::expandInnerOnTerrain(SAstarNode* node) {
     if (x < 1 || y < 1 || x + 1 >= std::min(m_width, columns) || y + 1 >= std::min(m_height, rows) ||
         static_cast<std::int64_t>(y + 1) * m_width + x + 1 >= kMaxCells)
         return false;
-    // Walkability and road of the nine cells as CTerrainMapFind reads them, one bit per cell: bit 3 * (dy + 1) +
-    // (dx + 1) for the neighbour (dx, dy).
+    // Walkability and road of the nine cells, one bit per cell: bit 3 * (dy + 1) + (dx + 1) for the neighbour
+    // (dx, dy).
     unsigned walkable = 0;
     unsigned road = 0;
     for (int row = 0; row < 3; ++row) {
         const unsigned char* line = flags + static_cast<std::size_t>(y + row - 1) * columns + (x - 1);
         for (int column = 0; column < 3; ++column) {
             const unsigned bit = 1u << (3 * row + column);
-            if ((line[column] & CTerrainMapFind::kBlockWalkBits) == 0) {
+            if (walker::cellWalkable(line[column])) {
                 walkable |= bit;
-                if (line[column] & CTerrainMapFind::kRoadBit)
+                if (walker::cellIsRoad(line[column]))
                     road |= bit;
             }
         }
     }
+    const auto bit = [](int cx, int cy) __attribute__((always_inline)) {
+        return 1u << (3 * (cy + 1) + cx + 1);
+    };
     const auto visit = [&](int dx, int dy) __attribute__((always_inline)) {
-        const auto bit = [](int cx, int cy) { return 1u << (3 * (cy + 1) + cx + 1); };
-        const bool straight = dx == 0 || dy == 0;
-        if (!(walkable & bit(dx, dy)) ||
-            (!straight && (walkable & (bit(dx, 0) | bit(0, dy))) != (bit(dx, 0) | bit(0, dy))))
+        if (!walker::canStep(dx, dy, 0, 0, [&](int cx, int cy) { return (walkable & bit(cx, cy)) != 0; }))
             return;
         const std::int64_t index = cellIndex(x + dx, y + dy);
         if (m_cellSets->isClosed(index))
             return;
-        const int cost = straight ? OvWalker::kStraightCost : OvWalker::kDiagonalCost;
-        open(x + dx, y + dy, index, node, node->g + ((road & bit(dx, dy)) ? cost : cost * OvWalker::kOffRoadFactor));
+        open(x + dx, y + dy, index, node, node->g + walker::roadStepCost(0, 0, dx, dy, (road & bit(dx, dy)) != 0));
     };
     // kInnerOrder, written out.
     visit(-1, -1);

@@ -3,6 +3,7 @@
 
 #include "GridLine.h"
 #include "OrvelEngine/scene/navigation/OvMapInterface.h"
+#include "WalkRules.h"
 
 namespace OrvelEngine {
 namespace {
@@ -13,11 +14,7 @@ constexpr int kFlyRangeSquared = 15 * 15;
 } // namespace
 
 bool OvAstar::IsGridCanWalk(int x, int y, int px, int py) {
-    if (!m_mapInterface->CanWalk(x, y))
-        return false;
-    if (x == px || y == py)
-        return true;
-    return m_mapInterface->CanWalk(x, py) && m_mapInterface->CanWalk(px, y);
+    return walker::canStep(x, y, px, py, [this](int cx, int cy) { return m_mapInterface->CanWalk(cx, cy); });
 }
 
 bool OvAstar::IsGridIsRoad(int x1, int y1, int x2, int y2, bool& firstIsRoad, bool& secondIsRoad) {

@@ -1,6 +1,6 @@
 #include "OrvelEngine/scene/navigation/OvWalker.h"
 
-#include "WalkerCosts.h"
+#include "WalkRules.h"
 
 namespace OrvelEngine {
 
