@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -341,7 +342,7 @@ TEST_F(SceneTaskTest, TheLocalEnvironmentIsThatOfTheCharactersPlace) {
     EXPECT_EQ(scene->getSceneMgr()->getAmbientLight(), Ogre::ColourValue::White);
 }
 
-TEST_F(SceneTaskTest, TheListenerStandsAtTheCharacterOrTheCameraAndMusicStreamsWithoutACamera) {
+TEST_F(SceneTaskTest, TheListenerStandsAtTheCharacterOrTheCameraAndTheAudioMovesOnWithoutACamera) {
     makeScene(false);
     OvAudioDevice audio;
     ASSERT_TRUE(audio.initializeOffline(8, /*streamMusic=*/true, rktest::kMixRate));
@@ -370,10 +371,16 @@ TEST_F(SceneTaskTest, TheListenerStandsAtTheCharacterOrTheCameraAndMusicStreamsW
     scene->getScenarioController()->leaveScenarioMode();
     audio.stopSound(playing);
 
-    // Streamed music outlasts its first buffers only when the audio moves on, and it does without a camera.
+    // Without a camera the audio still moves on: a loop that pauses between its drops is started again.
     host.camera = nullptr;
-    ASSERT_GT(audio.playMusic(rktest::writeTone(content, "theme.ogg", 3.0), /*loop=*/false, false), 0);
-    EXPECT_GT(frames(40), rktest::kHeard);
+    const int drip = audio.loadSoundFromFile(rktest::writeTone(content, "drip.wav", 0.1), /*positional=*/false);
+    const int dripping = audio.playSound(drip, /*loop=*/true, /*relative=*/true, 0.0f, 0.0f, nullptr, nullptr, 1);
+    audio.setSoundInterim(dripping, 0.2f, 0.2f);
+    frames(4); // the first drop and most of the pause
+    double loudest = 0.0;
+    for (int frame = 0; frame < 10; ++frame)
+        loudest = std::max(loudest, frames(1));
+    EXPECT_GT(loudest, rktest::kHeard) << "the next drop";
 }
 
 TEST_F(SceneTaskTest, TheTerrainHearsOfTheCameraEveryTwoSecondsAndTheCullingTimerComesRound) {
