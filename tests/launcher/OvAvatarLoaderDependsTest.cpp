@@ -281,6 +281,9 @@ TEST_F(FrontEndTest, ANoticeOfALevelBeyondTheNamedOnesCountsAsItsNumber) {
     EXPECT_TRUE(depends().getSceneState(7, level));
     EXPECT_FALSE(depends().getSceneState(9, level));
     EXPECT_EQ(level, 12u);
+    // The host may name such a level too.
+    depends().setSceneResDone(ResourceDataType{12});
+    EXPECT_TRUE(depends().getSceneState(9, level));
     EXPECT_FALSE(depends().getReourceLodingIsOver());
 }
 
