@@ -21,24 +21,29 @@ OgreAvatar::OgreAvatar(OvScene* scene, Ogre::SceneNode* parentNode, Ogre::Skelet
 OgreAvatar::~OgreAvatar() {
     m_appearance.clearAppearance();
     if (m_rkAvatar) {
-        CMeshMgr& meshes = *CMeshMgr::Instance();
         destroyUnworn(m_rkAvatar->getSkinEntityMap(), m_appearance.m_mapSkins);
         _destroyAllEffectsEx();
         destroyUnworn(m_rkAvatar->getDecorationEntityMap(), m_appearance.m_mapDecorations);
         // Entities let go of wait for a flush, and the scene manager that made them may go before the next
-        // frame's; they go now, while their model still holds the bones some hang on.
-        meshes._FlushDestroyEntity();
-        meshes.DestroyRkAvatar(m_rkAvatar);
+        // frame's; they go now, while their model still holds the bones some hang on. A model that outlives its
+        // renderer has had its entities destroyed at once.
+        if (CMeshMgr* meshes = CMeshMgr::Instance())
+            meshes->_FlushDestroyEntity();
+        delete m_rkAvatar;
         m_rkAvatar = nullptr;
     }
 }
 
 template <class Wanted>
 void OgreAvatar::destroyUnworn(std::map<int, RkEntity*>& entities, const Wanted& wanted) {
-    CMeshMgr& meshes = *CMeshMgr::Instance();
+    CMeshMgr* meshes = CMeshMgr::Instance();
     for (auto entry = entities.begin(); entry != entities.end();) {
         if (entry->second && wanted.count(entry->first) == 0) {
-            meshes.DestroyEntity(entry->second);
+            // Without the renderer there is no flush to wait for.
+            if (meshes)
+                meshes->DestroyEntity(entry->second);
+            else
+                delete entry->second;
             entry = entities.erase(entry);
         } else {
             ++entry;

@@ -56,12 +56,16 @@ void OvAvatar::DeleteBasaltEngineDat() {
 
 void OvAvatar::updateAppearance() {
     m_loaded = false;
+    // An avatar that outlives its renderer keeps the model it has: there is nothing left to build one with.
+    CMeshMgr* meshes = CMeshMgr::Instance();
+    if (!meshes)
+        return;
     // Without a loader the model reads the files it lacks itself, on this thread.
     OvAvatarLoader* loader = OvAvatarLoader::getSingletonPtr();
     if (loader && !loader->loadAvatarResources(getAppearance(), getName(), getScene(), this))
         return;
     applyAppearance();
-    CMeshMgr::Instance()->_FlushDestroyEntity();
+    meshes->_FlushDestroyEntity();
 }
 
 void OvAvatar::onAvatarLoaded() {

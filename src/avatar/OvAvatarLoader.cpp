@@ -13,6 +13,7 @@
 
 #include <rk/render/CMeshMgr.h>
 #include <rk/render/CTexMgr.h>
+#include <rk/render/RkRender.h>
 
 #include <OgreLogManager.h>
 #include <OgreSceneManager.h>
@@ -303,6 +304,9 @@ void OvAvatarLoader::_processLoadingCommnad(AvatarLoadCmd& cmd) {
 }
 
 void OvAvatarLoader::_loadMdlResources(AvatarLoadCmd& cmd) {
+    // The renderer does not destroy its managers while they are held.
+    const RkManagersHold hold;
+    cmd.renderGeneration = hold.Generation();
     CMeshMgr* meshes = CMeshMgr::Instance();
     if (!meshes)
         return;
@@ -319,6 +323,8 @@ void OvAvatarLoader::_loadMdlResources(AvatarLoadCmd& cmd) {
 }
 
 void OvAvatarLoader::_loadingTextureResources(AvatarLoadCmd& cmd) {
+    const RkManagersHold hold;
+    cmd.renderGeneration = hold.Generation();
     CTexMgr* textures = CTexMgr::Instance();
     if (!textures)
         return;
@@ -342,6 +348,13 @@ bool OvAvatarLoader::_getLoadedCommand(AvatarLoadCmd& cmd) {
 }
 
 void OvAvatarLoader::_processLoadedCommnad(AvatarLoadCmd& cmd) {
+    // Files read through a renderer that has gone went with its managers: the command goes on as if it had read
+    // none, and the avatar reads its files here.
+    if (cmd.renderGeneration != RkRender::Generation()) {
+        cmd.loadedModels.clear();
+        cmd.texture = nullptr;
+        cmd.textureLoaded = 0;
+    }
     switch (cmd.state) {
     case LS_LoadModels:
         _handleAvatarEntityLoaded(cmd);

@@ -56,7 +56,7 @@ void AvatarLoaderSocket::start() {
 
 void AvatarLoaderSocket::stop() {
     m_started = false;
-    _dropConnection(/*peerClosed=*/false);
+    _dropConnection(/*warnUser=*/false);
 }
 
 bool AvatarLoaderSocket::_doConnect(bool reportSetupFailure) {
@@ -85,7 +85,7 @@ bool AvatarLoaderSocket::_doConnect(bool reportSetupFailure) {
     return m_connected || m_connecting;
 }
 
-void AvatarLoaderSocket::_dropConnection(bool peerClosed) {
+void AvatarLoaderSocket::_dropConnection(bool warnUser) {
     const bool wasConnected = m_connected;
     m_link->close();
     m_connected = m_connecting = false;
@@ -101,7 +101,7 @@ void AvatarLoaderSocket::_dropConnection(bool peerClosed) {
             ++record;
         }
     }
-    if (peerClosed && wasConnected)
+    if (warnUser && wasConnected)
         launcher::showLinkWarning("响应到一个事件,但是此时已经跟launcher断开连接了!");
 }
 
@@ -118,13 +118,13 @@ void AvatarLoaderSocket::eventListen() {
         if (state == TcpLink::ConnectState::Pending)
             return;
         if (state == TcpLink::ConnectState::Failed) {
-            _dropConnection(/*peerClosed=*/false);
+            _dropConnection(/*warnUser=*/false);
             return;
         }
         m_connecting = false;
         m_connected = true;
     }
-    if (_flushOutbox())
+    if (_flushOutbox(/*warnOnLoss=*/true))
         _receive();
 }
 
@@ -141,10 +141,11 @@ bool AvatarLoaderSocket::_queueFrame(unsigned int type, const String& body) {
     launcher::writeFrameHeader(header, type, static_cast<std::uint32_t>(body.size()));
     m_outbox.insert(m_outbox.end(), header, header + kFrameHeaderBytes);
     m_outbox.insert(m_outbox.end(), body.begin(), body.end());
-    return _flushOutbox();
+    // The sender tells of its own failure.
+    return _flushOutbox(/*warnOnLoss=*/false);
 }
 
-bool AvatarLoaderSocket::_flushOutbox() {
+bool AvatarLoaderSocket::_flushOutbox(bool warnOnLoss) {
     // Frames queued while connecting wait for the connection.
     if (!m_connected)
         return true;
@@ -153,7 +154,7 @@ bool AvatarLoaderSocket::_flushOutbox() {
         if (sent.status == TcpLink::IoStatus::WouldBlock)
             return true;
         if (sent.status != TcpLink::IoStatus::Done) {
-            _dropConnection(/*peerClosed=*/true);
+            _dropConnection(warnOnLoss);
             return false;
         }
         m_outboxSent += sent.bytes;

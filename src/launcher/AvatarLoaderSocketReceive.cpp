@@ -39,13 +39,13 @@ void AvatarLoaderSocket::_receive() {
     if (got.status == rk::os::TcpLink::IoStatus::WouldBlock)
         return;
     if (got.status != rk::os::TcpLink::IoStatus::Done) {
-        _dropConnection(/*peerClosed=*/true);
+        _dropConnection(/*warnUser=*/true);
         return;
     }
     m_receivedBytes += got.bytes;
     const long used = _parseBuffer(m_received.data(), m_receivedBytes);
     if (used < 0) {
-        _dropConnection(/*peerClosed=*/false);
+        _dropConnection(/*warnUser=*/false);
         return;
     }
     // A handler may have closed the link, which empties the buffer.

@@ -10,6 +10,7 @@
 #include <OrvelEngine/character/OvCharacterMotionManager.h>
 #include <OrvelEngine/effect/OvEffectExSystem.h>
 
+#include <rk/render/CMeshMgr.h>
 #include <rk/render/CTexMgr.h>
 #include <rk/render/RkAvatar.h>
 #include <rk/render/RkRender.h>
@@ -135,6 +136,25 @@ TEST_F(AvatarLoader, ATextureWaitingForTheHostIsNotLoadedAgain) {
     EXPECT_TRUE(CTexMgr::Instance()->UpdateEffectDefaultTex("green.png", nullptr, false)) << "made by the host step";
 }
 
+TEST_F(AvatarLoader, WhatTheWorkerReadThroughAGoneRendererIsNotHandedToTheNext) {
+    const auto loadedWithoutHost = [] {
+        for (int i = 0; i < 1000 && loader().getLoadedQueueSize() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return loader().getLoadedQueueSize() == 1;
+    };
+    loader().loadTextureResource("green.png", true);
+    ASSERT_TRUE(loadedWithoutHost());
+    render.reset();
+    render = std::make_unique<RkRender>(scene->getSceneMgr(), camera);
+    loader().update();
+    EXPECT_EQ(CTexMgr::Instance()->GetEffectTex(0), nullptr) << "made from what went with the first renderer";
+
+    loader().loadTextureResource("green.png", true);
+    ASSERT_TRUE(loadedWithoutHost());
+    loader().update();
+    EXPECT_NE(CTexMgr::Instance()->GetEffectTex(0), nullptr);
+}
+
 /// Characters of kind 1001 wear the rig's body and fist.
 constexpr const char* kCharacters = R"(<?xml version="1.0" encoding="GB2312" ?>
 <Characters>
@@ -244,6 +264,39 @@ TEST_F(AvatarLoaderThreads, AvatarsRequestedWhileCharactersAndScenesAreDestroyed
     fresh.reset();
     loader->update();
     EXPECT_EQ(loader->getLoadedQueueSize(), 0u);
+}
+
+TEST_F(AvatarLoaderThreads, TheRendererGoesWhileTheWorkerReadsTexturesAndItsAvatarsOutliveIt) {
+    constexpr int kTextures = 64;
+    const std::string bytes(64 * 1024, 'x');
+    for (int i = 0; i < kTextures; ++i)
+        content.write("t" + std::to_string(i) + ".png", bytes);
+    CMeshMgr::Instance()->_refreshFileIndex();
+    auto world = std::make_unique<OvScene>("world", "", nullptr);
+    OvAvatar* worn = world->createAvatar("worn", "rig", dressed(), "", false, 0, true);
+    OvAvatar* bare = world->createAvatar("bare", "rig", OvAvatarAppearance(), "", false, 0, true);
+    ASSERT_TRUE(finishLoads([&] { return worn->isLoaded(); }));
+
+    // The host's teardown order, the renderer before the loader, while the worker is amid its files.
+    ASSERT_TRUE(loader->stop(OvAvatarLoader::kWaitForever));
+    for (int i = 0; i < kTextures; ++i)
+        loader->loadTextureResource(("t" + std::to_string(i) + ".png").c_str(), false);
+    loader->start();
+    while (loader->getLoadingQueueSize() == std::size_t(kTextures))
+        std::this_thread::yield();
+    render.reset();
+    for (int i = 0; i < 2000 && loader->getLoadedQueueSize() < std::size_t(kTextures); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(loader->getLoadedQueueSize(), std::size_t(kTextures));
+    loader->update();
+    EXPECT_EQ(loader->getLoadedQueueSize(), 0u);
+
+    // Its avatars build nothing more, and go with their scene.
+    bare->updateAppearance();
+    worn->updateAppearance();
+    EXPECT_FALSE(bare->isLoaded());
+    loader->update();
+    world.reset();
 }
 
 } // namespace

@@ -272,6 +272,22 @@ TEST_F(AvatarLoaderSocketTest, PeerThatClosesWarnsOnceAndUnansweredRequestsComeB
     EXPECT_EQ(framesFrom(peer, *link, 1).at(0).type, kRequest);
 }
 
+TEST_F(AvatarLoaderSocketTest, AFailedSendShowsOnlyItsOwnMessage) {
+    LauncherPeer peer;
+    auto link = connectTo(peer);
+    peer.resetClient();
+    // The reset reaches the link at once on the loopback; the send after it fails.
+    bool sent = true;
+    for (int handle = 1; handle <= 100 && sent; ++handle) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        sent = link->sendMsgToLauncher(handle, 4, {"a.mdl"});
+    }
+    ASSERT_FALSE(sent);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(countMessages("发送数据失败!请重启launcher!!,请求缺失资源的时候..."), 1u);
+    EXPECT_FALSE(link->getConnectState());
+}
+
 TEST_F(AvatarLoaderSocketTest, WithoutLauncherStartsSilentlyAndConnectsWhenItAppears) {
     const int port = launchertest::unusedPort();
     AvatarLoaderSocket link("127.0.0.1", port);

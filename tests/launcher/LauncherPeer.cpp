@@ -200,6 +200,14 @@ void LauncherPeer::closeClient() {
     m_client = -1;
 }
 
+void LauncherPeer::resetClient() {
+    if (m_client >= 0) {
+        const linger abort{1, 0};
+        ::setsockopt(m_client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
+    closeClient();
+}
+
 void LauncherPeer::stopListening() {
     if (m_listener >= 0)
         ::close(m_listener);

@@ -66,6 +66,8 @@ public:
     /// Whether the client has closed its end (the next read gives end of stream).
     bool clientClosed();
     void closeClient();
+    /// Closes the client's connection with a reset: the client's next send fails.
+    void resetClient();
     void stopListening();
 
 private:

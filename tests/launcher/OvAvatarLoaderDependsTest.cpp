@@ -271,6 +271,22 @@ TEST_F(FrontEndTest, ListsTooLongForOneFrameGoAsSeveralRequests) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(FrontEndTest, ANoticeOfALevelBeyondTheNamedOnesCountsAsItsNumber) {
+    std::map<int, int> levels{{7, RDT_Third}, {8, 9}, {9, 12}};
+    depends().initSceneInfo(levels);
+    ASSERT_TRUE(connect());
+    answer(resourcesNotice(0, 9, ""));
+    unsigned int level = 0;
+    ASSERT_TRUE(framesUntil([&] { return depends().getSceneState(8, level); }));
+    EXPECT_TRUE(depends().getSceneState(7, level));
+    EXPECT_FALSE(depends().getSceneState(9, level));
+    EXPECT_EQ(level, 12u);
+    // The host may name such a level too.
+    depends().setSceneResDone(ResourceDataType{12});
+    EXPECT_TRUE(depends().getSceneState(9, level));
+    EXPECT_FALSE(depends().getReourceLodingIsOver());
+}
+
 TEST_F(FrontEndTest, SceneLevelsProgressAndTheEndOfAllDownloads) {
     std::map<int, int> levels{{7, RDT_Base}, {8, RDT_Third}};
     depends().initSceneInfo(levels);

@@ -32,7 +32,8 @@ class OvScene;
 /// or makes the texture (CTexMgr::UpdateEffectDefaultTex), where effects find it by name and decals by index.
 ///
 /// Created by the singleton manager, which thereby starts the worker, and destroyed by it, which stops and joins
-/// the worker; the renderer layer (RkRender) must outlive it. A thread is asked to stop and joined, never killed.
+/// the worker. The renderer may go first: it waits for the file being read, later commands read nothing, and what
+/// was read through it is not handed to a renderer made after it. A thread is asked to stop and joined, never killed.
 /// Every operation is host thread only, except the worker's own steps (threadFunc, _getLoadingCommand,
 /// _processLoadingCommnad, _isLoadedCommand, _addLoadedCommand). A command whose scene was destroyed, or whose
 /// avatar is gone, is dropped; a scene created later under the same name does not revive it. Not copyable.
@@ -62,6 +63,8 @@ public:
         std::uint32_t textureLoaded = 0;
         /// Which activation of the scene the command belongs to (0: none).
         std::uint64_t sceneTicket = 0;
+        /// The renderer whose managers the worker read the files through (RkRender::Generation(); 0: none).
+        unsigned renderGeneration = 0;
     };
 
     /// stop waits without limit.

@@ -112,7 +112,8 @@ public:
 
 private:
     bool _doConnect(bool reportSetupFailure);
-    void _dropConnection(bool peerClosed);
+    /// Closes the socket; `warnUser` tells the user that an established connection was lost.
+    void _dropConnection(bool warnUser);
     void _receive();
     /// Handles the whole frames at the start of the data and returns the bytes they take; a
     /// negative result means a frame too long to accept.
@@ -122,7 +123,9 @@ private:
     void _onProgress(const char* body, std::size_t length);
     void _onResourcesNotice(const char* body, std::size_t length);
     bool _queueFrame(unsigned int type, const String& body);
-    bool _flushOutbox();
+    /// Sends what the kernel takes; false when the connection failed and was dropped, with the user warned of it
+    /// when `warnOnLoss`.
+    bool _flushOutbox(bool warnOnLoss);
 
     String m_host;
     int m_port;

@@ -19,8 +19,8 @@ class AvatarLoaderSocket;
 class OvCharacter;
 
 /// Resource-package levels, compared as ordered numbers: a level is done once the launcher reports it or a higher
-/// one.
-enum ResourceDataType {
+/// one. Any 32-bit level that the launcher names is a value of the type, also one beyond those below.
+enum ResourceDataType : int {
     /// Installed with the client: present from the start.
     RDT_Base = 1,
     RDT_Second = 2,

@@ -35,8 +35,10 @@ RkTextureFile* CTexMgr::LoadEffectTex(const Ogre::String& name, bool& loaded) {
             return known->second.get();
         }
     }
+    // Files are found through the mesh manager's index; without one there is nothing to read.
+    CMeshMgr* meshes = CMeshMgr::Instance();
     rkrender::FileLocation location;
-    if (!CMeshMgr::Instance()->_fileIndex().find(key, location)) {
+    if (!meshes || !meshes->_fileIndex().find(key, location)) {
         rkrender::logLine("Texture '" + name + "' not found");
         return nullptr;
     }

@@ -22,6 +22,30 @@
 
 RK_DEFINE_INSTANCE(RkRender);
 
+namespace {
+
+/// Held by other threads' work with the managers, and by the renderer while it makes or destroys them.
+std::mutex& managersLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// Under managersLock(); read without it only on the host thread, which alone writes them.
+unsigned g_generation = 0;
+unsigned g_renderersMade = 0;
+
+} // namespace
+
+RkManagersHold::RkManagersHold() : m_lock(managersLock()) {}
+
+unsigned RkManagersHold::Generation() const {
+    return g_generation;
+}
+
+unsigned RkRender::Generation() {
+    return g_generation;
+}
+
 class RkRender::SceneWatch : public Ogre::SceneManager::Listener {
 public:
     explicit SceneWatch(RkRender& render) : m_render(render) {}
@@ -53,7 +77,9 @@ private:
 
 RkRender::RkRender(Ogre::SceneManager* sceneManager, Ogre::Camera* camera)
     : m_sceneManager(sceneManager), m_camera(camera) {
+    const std::lock_guard<std::mutex> hold(managersLock());
     rkrender::markHostThread();
+    m_generation = g_generation = ++g_renderersMade;
     m_shaders = std::make_unique<CShaderMgr>();
     m_textures = std::make_unique<CTexMgr>();
     m_meshes = std::make_unique<CMeshMgr>();
@@ -70,6 +96,10 @@ RkRender::RkRender(Ogre::SceneManager* sceneManager, Ogre::Camera* camera)
 }
 
 RkRender::~RkRender() {
+    // Another thread reading files through the managers finishes first; after this it finds none.
+    const std::lock_guard<std::mutex> hold(managersLock());
+    if (g_generation == m_generation)
+        g_generation = 0;
     m_watch.reset();
     m_engine.reset();
     m_rain.reset();

@@ -1,6 +1,7 @@
 #include "OrvelEngine/scene/environment/OvLocalEnvironment.h"
 
 #include "OrvelEngine/scene/OvScene.h"
+#include "OrvelEngine/scene/environment/OvWeatherSys.h"
 #include "OrvelEngine/scene/object/OvLogicObj.h"
 #include "RegionKeywords.h"
 #include "data/DataLog.h"
@@ -56,20 +57,32 @@ String channels(const Ogre::ColourValue& colour) {
 template <class Region>
 Region regionOf(const OvLogicObj& object) {
     Region region;
-    region.logicObj = const_cast<OvLogicObj*>(&object);
+    region.logicUid = object.getUID();
+    region.logicName = object.getName();
     region.box = object.getPickAABB();
     return region;
 }
 
-/// Every region of the list that contains the position takes `apply`, and its logic object the parameter text.
+/// The logic object a region was read from, while the scene still holds it.
+OvLogicObj* logicObjectOf(OvScene* scene, const LocalRegion& region) {
+    if (!scene)
+        return nullptr;
+    OvSceneObj* object =
+        region.logicUid != 0 ? scene->findObj(region.logicUid) : scene->findObj(SceneObjType::Logic, region.logicName);
+    return dynamic_cast<OvLogicObj*>(object);
+}
+
+/// Every region of the list that contains the position takes `apply`, and its logic object, while the scene holds
+/// it, the parameter text.
 template <class Region, class Apply>
-void editAt(std::vector<Region>& regions, const Ogre::Vector3& position, const String& parameters, Apply apply) {
+void editAt(OvScene* scene, std::vector<Region>& regions, const Ogre::Vector3& position, const String& parameters,
+            Apply apply) {
     for (Region& region : regions) {
         if (!region.contains(position))
             continue;
         apply(region);
-        if (region.logicObj)
-            region.logicObj->setLogicParameterString(parameters);
+        if (OvLogicObj* object = logicObjectOf(scene, region))
+            object->setLogicParameterString(parameters);
     }
 }
 
@@ -108,8 +121,19 @@ void OvLocalEnvironment::stopZoneMusic() {
         audio->stopMusic(music.musicHandle);
 }
 
+void OvLocalEnvironment::endRegionWeather() {
+    OvWeatherSys* weather = m_scene ? m_scene->getWeatherSys() : nullptr;
+    for (LocalWeatherStruct& region : m_weatherRegions) {
+        if (region.active && weather)
+            weather->removeWeather(region.typeName);
+        region.active = false;
+    }
+}
+
 void OvLocalEnvironment::importFromScene(OvScene* scene) {
+    // The regions that go take back what they turned on.
     stopRegionSounds();
+    endRegionWeather();
     m_fogRegions.clear();
     m_layerFogRegions.clear();
     m_globalFogRegions.clear();
@@ -237,14 +261,14 @@ void OvLocalEnvironment::importZoneFile(OvScene* scene) {
 
 void OvLocalEnvironment::setCurLocalFog(const Ogre::Vector3& position, const Ogre::ColourValue& colour) {
     m_fog.targetColour = m_fog.originalColour;
-    editAt(m_fogRegions, position, channels(colour), [&](LocalFogStruct& region) { region.colour = colour; });
+    editAt(m_scene, m_fogRegions, position, channels(colour), [&](LocalFogStruct& region) { region.colour = colour; });
 }
 
 void OvLocalEnvironment::setCurLocalLayerFog(const Ogre::Vector3& position, const Ogre::ColourValue& colour,
                                              float value1, float value2) {
     m_targetLayerFog = m_originalLayerFog;
     const String parameters = channels(colour) + " " + data::formatFixed(value1) + " " + data::formatFixed(value2);
-    editAt(m_layerFogRegions, position, parameters, [&](LocalLayerFogStruct& region) {
+    editAt(m_scene, m_layerFogRegions, position, parameters, [&](LocalLayerFogStruct& region) {
         region.colour = colour;
         region.value1 = value1;
         region.value2 = value2;
@@ -258,7 +282,7 @@ void OvLocalEnvironment::setCurLocalGlobalFog(const Ogre::Vector3& position, con
     String parameters = channels(colour);
     for (const float value : values)
         parameters += " " + data::formatFixed(value);
-    editAt(m_globalFogRegions, position, parameters, [&](LocalGlobalFogStruct& region) {
+    editAt(m_scene, m_globalFogRegions, position, parameters, [&](LocalGlobalFogStruct& region) {
         region.colour = colour;
         region.values = values;
     });
@@ -273,7 +297,7 @@ void OvLocalEnvironment::setCurLocalLight(const Ogre::Vector3& position, const O
     String parameters;
     for (const Ogre::ColourValue& colour : colours)
         parameters += (parameters.empty() ? "" : " ") + channels(colour);
-    editAt(m_lightRegions, position, parameters, [&](LocalLightStruct& region) { region.colours = colours; });
+    editAt(m_scene, m_lightRegions, position, parameters, [&](LocalLightStruct& region) { region.colours = colours; });
 }
 
 void OvLocalEnvironment::setOriginalFog(Ogre::FogMode mode, const Ogre::ColourValue& colour, float density, float start,

@@ -49,14 +49,16 @@ void CameraLookAtCtrl::updateTask(SceneTaskInterface* tasks, float /*seconds*/) 
 
 void AudioUpdateTask::updateTask(SceneTaskInterface* tasks, float seconds) {
     OvAudioDevice* audio = tasks->getAudioDevice();
-    Ogre::Camera* camera = tasks->getCamera();
-    if (!audio || !camera)
+    if (!audio)
         return;
-    OvCharacter* character = tasks->getControlledCharacter();
-    const bool followCharacter = character && tasks->getScene() && !task::scenarioInPlay(tasks->getScene());
-    audio->setListenerPosition(followCharacter ? character->getPosition() : camera->getDerivedPosition());
-    audio->setListenerOrientation(camera->getDerivedDirection(), camera->getDerivedUp());
-    m_lastCameraPosition = camera->getDerivedPosition();
+    // Only the listener's placement needs the camera: music streams on without one.
+    if (Ogre::Camera* camera = tasks->getCamera()) {
+        OvCharacter* character = tasks->getControlledCharacter();
+        const bool followCharacter = character && tasks->getScene() && !task::scenarioInPlay(tasks->getScene());
+        audio->setListenerPosition(followCharacter ? character->getPosition() : camera->getDerivedPosition());
+        audio->setListenerOrientation(camera->getDerivedDirection(), camera->getDerivedUp());
+        m_lastCameraPosition = camera->getDerivedPosition();
+    }
     audio->update(seconds);
 }
 

@@ -3,6 +3,9 @@
 
 #include <OrvelEngine/scene/environment/OvLocalEnvironment.h>
 #include <rk/os/Text.h>
+#include <rk/render/CShaderMgr.h>
+#include <rk/render/CTerrainDraw.h>
+#include <rk/render/RkRender.h>
 #include <rk/terrain/OvTerrainGridManager.h>
 #include <rk/terrain/OvTerrainSceneManager.h>
 
@@ -158,7 +161,64 @@ TEST_F(LocalEnvironmentTest, EditingWritesTheRegionAndItsParameters) {
     EXPECT_FLOAT_EQ(listener.layerValues[0], 3.5f);
 }
 
-TEST_F(LocalEnvironmentTest, ZoneFileNamesMusicInLowerCaseAndAMissingOneThrows) {
+TEST_F(LocalEnvironmentTest, TheOceanShowsInsideItsRegionsAtTheLastOnesLevel) {
+    region("sea a", "局部海洋", "3", kLow, kHigh);
+    region("sea b", "局部海洋", "7.5", kLow, kHigh);
+    region("sea c", "局部海洋", "1 2", kLow, kHigh); // not one value: no region
+    region("sea d", "局部海洋", "9", Vector3(20, 0, 20), Vector3(30, 0, 30));
+    RkRender render(scene->getSceneMgr(), scene->createCamera("eye", false));
+    environment().importFromScene(scene.get());
+    environment().update(kInside, 0.1f, nullptr);
+    EXPECT_TRUE(CTerrainDraw::Instance()->IsEnableOcean());
+    EXPECT_FLOAT_EQ(CShaderMgr::Instance()->GetfOceanWaterLevel(), 7.5f);
+    environment().update(kOutside, 0.1f, nullptr);
+    EXPECT_FALSE(CTerrainDraw::Instance()->IsEnableOcean());
+    EXPECT_FLOAT_EQ(CShaderMgr::Instance()->GetfOceanWaterLevel(), 7.5f) << "the level stays as it was";
+}
+
+TEST_F(LocalEnvironmentTest, ResetGivesTheGlobalFogThePlainFogsColourStartAndDensity) {
+    makeScene(true);
+    put("ground_small.zon", "<Zones/>");
+    region("light", "局部光照", "255 0 0 0 255 0", kLow, kHigh);
+    OvLocalEnvironment& env = environment();
+    env.importFromScene(scene.get());
+    env.setOriginalFog(Ogre::FOG_LINEAR, ColourValue::Blue, 0.25f, 40, 90);
+    env.setOriginalGlobalFog(ColourValue::White, 1, 2, 3, 4);
+    env.setOriginalLayerFog(ColourValue::Green, -5, 6);
+    settle(kInside);
+    ASSERT_TRUE(sameRgb(listener.light[0], ColourValue::Red));
+
+    env.ResetCurrValue();
+    // A step of no time hands on the current values as they are.
+    env.update(kInside, 0.0f, &listener);
+    EXPECT_TRUE(sameRgb(listener.globalFog, ColourValue::Blue));
+    EXPECT_EQ(listener.globalValues, (std::array<float, 4>{40, 0.25f, 3, 4}));
+    EXPECT_TRUE(sameRgb(listener.layerFog, ColourValue::Green));
+    EXPECT_EQ(listener.layerValues, (std::array<float, 2>{-5, 6}));
+    EXPECT_TRUE(sameRgb(listener.light[0], ColourValue::White)) << "the original light";
+    EXPECT_TRUE(sameRgb(listener.light[3], ColourValue::Black));
+}
+
+TEST_F(LocalEnvironmentTest, AfterItsObjectIsDeletedAnEditChangesOnlyTheRegion) {
+    OrvelEngine::OvLogicObj* kept = region("kept", "局部沉积雾", "0 0 0 1 1", kLow, kHigh);
+    kept->setUID(7);
+    OrvelEngine::OvLogicObj* gone = region("gone", "局部沉积雾", "0 0 0 1 1", kLow, kHigh);
+    gone->setUID(8);
+    OrvelEngine::OvLogicObj* light = region("light", "局部光照", "0 0 0 0 0 0", kLow, kHigh);
+    environment().importFromScene(scene.get());
+    ASSERT_TRUE(scene->deleteObj(gone));
+    ASSERT_TRUE(scene->deleteObj(light));
+
+    environment().setCurLocalLayerFog(kInside, ColourValue::Red, 4, 2);
+    environment().setCurLocalLight(kInside, ColourValue::Red, ColourValue::Red, ColourValue::Red, ColourValue::Red,
+                                   ColourValue::Red, ColourValue::Red);
+    EXPECT_EQ(kept->getLogicParameterString(), "255 0 0 4.000000 2.000000");
+    settle(kInside);
+    EXPECT_FLOAT_EQ(listener.layerValues[0], 4);
+    EXPECT_TRUE(sameRgb(listener.light[5], ColourValue::Red));
+}
+
+TEST_F(LocalEnvironmentTest, ZoneFileGivesZonesByIdAndAMissingOneThrows) {
     put("env.zon", R"(<Zone Id="259" Name="pass" Music="Wind.OGG" BanPK="1" MountLevel="3"/>
                       <Zone Id="4"/>)");
     environment().importZoneFile(scene.get());
@@ -214,12 +274,12 @@ TEST_F(RegionSoundTest, ALoopWithAnIntervalStartsAgainEveryInterval) {
     EXPECT_FALSE(audio.IsActive(steady));
 }
 
-TEST_F(RegionSoundTest, ZonesSharingMusicKeepItPlaying) {
+TEST_F(RegionSoundTest, ZonesSharingMusicKeepItPlayingUnderItsLowerCaseName) {
     makeScene(true, &audio);
-    const std::string music = rktest::writeTone(files, "theme.ogg", 5.0);
-    put("ground_small.zon", "<Zone Id=\"3\" Music=\"" + music + "\"/><Zone Id=\"7\" Music=\"" + music +
-                                "\"/><Zone Id=\"0\" Music=\"" + rktest::writeTone(files, "other.wav", 5.0) +
-                                "\"/><Zone Id=\"258\" Music=\"x.ogg\"/>");
+    rktest::writeTone(files, "theme.ogg", 5.0);
+    put("ground_small.zon", "<Zone Id=\"3\" Music=\"Theme.OGG\"/><Zone Id=\"7\" Music=\"THEME.ogg\"/>"
+                            "<Zone Id=\"0\" Music=\"" +
+                                rktest::writeTone(files, "other.wav", 5.0) + "\"/><Zone Id=\"258\" Music=\"x.ogg\"/>");
     OvLocalEnvironment& env = *scene->getLocalEnvironment();
     env.importFromScene(scene.get());
 
@@ -237,6 +297,7 @@ TEST_F(RegionSoundTest, ZonesSharingMusicKeepItPlaying) {
     env.updateLocalMusic(Vector3(2, 0, 2), 0, handle);
     const int theme = handle;
     ASSERT_GT(theme, 0);
+    EXPECT_EQ(audio.getIdFromStrFile("theme.ogg"), theme);
     env.updateLocalMusic(Vector3(6, 0, 2), 0, handle);
     EXPECT_EQ(handle, theme);
     EXPECT_TRUE(audio.IsActive(theme));

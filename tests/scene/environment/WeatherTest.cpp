@@ -36,6 +36,20 @@ protected:
     }
     OvWeatherSys& weather() { return *scene->getWeatherSys(); }
     size_t sceneEffects() { return scene->getEffectListEx().size(); }
+    /// The scene's environment with one rain region, over x 100 to 110 and z 0 to 20, imported.
+    OrvelEngine::OvLocalEnvironment& rainRegion() {
+        writeContent("effects.zon", "<Zones/>");
+        auto& groups = Ogre::ResourceGroupManager::getSingleton();
+        groups.removeResourceLocation(content.path().string(), "EffectTest");
+        groups.addResourceLocation(content.path().string(), "FileSystem", "EffectTest");
+        OrvelEngine::OvLogicObj* region = scene->createLogicObj("rain", "");
+        region->setLogicTypeName(rk::os::toGbk("局部天气"));
+        region->setLogicParameterString(rain);
+        region->setPickAABB(Ogre::AxisAlignedBox(Vector3(100, 3, 0), Vector3(110, 9, 20)));
+        OrvelEngine::OvLocalEnvironment& environment = *scene->getLocalEnvironment();
+        environment.importFromScene(scene.get());
+        return environment;
+    }
 
     const OrvelEngine::String rain = OvWeatherSys::RAIN_TYPE_NAME;
     const OrvelEngine::String sky = rk::os::toGbk("夜晚天空盒");
@@ -139,15 +153,7 @@ TEST_F(WeatherTest, RainRunsOnlyWhileItsTypeIsOn) {
 }
 
 TEST_F(WeatherTest, ARainRegionTurnsTheRainOnOnceAndPlacesIt) {
-    writeContent("effects.zon", "<Zones/>");
-    Ogre::ResourceGroupManager::getSingleton().removeResourceLocation(content.path().string(), "EffectTest");
-    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(content.path().string(), "FileSystem", "EffectTest");
-    OrvelEngine::OvLogicObj* region = scene->createLogicObj("rain", "");
-    region->setLogicTypeName(rk::os::toGbk("局部天气"));
-    region->setLogicParameterString(rain);
-    region->setPickAABB(Ogre::AxisAlignedBox(Vector3(100, 3, 0), Vector3(110, 9, 20)));
-    OrvelEngine::OvLocalEnvironment& environment = *scene->getLocalEnvironment();
-    environment.importFromScene(scene.get());
+    OrvelEngine::OvLocalEnvironment& environment = rainRegion();
     const CSceneRain sceneRain;
 
     const Vector3 inside(105, 0, 5);
@@ -167,6 +173,21 @@ TEST_F(WeatherTest, ARainRegionTurnsTheRainOnOnceAndPlacesIt) {
     environment.update(Vector3(50, 0, 50), 0.1f, nullptr);
     EXPECT_TRUE(weather().getActivedWeatherTypeList().empty());
     EXPECT_FALSE(weather().removeWeather(rain));
+}
+
+TEST_F(WeatherTest, AReimportWhileInTheRainTakesTheRegionsRequestBack) {
+    OrvelEngine::OvLocalEnvironment& environment = rainRegion();
+    const CSceneRain sceneRain;
+    const Vector3 inside(105, 0, 5);
+    environment.update(inside, 0.1f, nullptr);
+    ASSERT_EQ(weather().getActivedWeatherTypeList().size(), 1u);
+    environment.importFromScene(scene.get());
+    EXPECT_TRUE(weather().getActivedWeatherTypeList().empty());
+    // Still inside, the new region turns it on again; leaving turns it off for good.
+    environment.update(inside, 0.1f, nullptr);
+    EXPECT_EQ(weather().getActivedWeatherTypeList().size(), 1u);
+    environment.update(Vector3(50, 0, 50), 0.1f, nullptr);
+    EXPECT_TRUE(weather().getActivedWeatherTypeList().empty());
 }
 
 } // namespace

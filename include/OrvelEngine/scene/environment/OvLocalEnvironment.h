@@ -21,7 +21,9 @@ class OvScene;
 /// Where a region came from: the logic object, and its pick box at import time. A position lies in the region when
 /// its x and its z lie strictly inside the box's; y is not looked at.
 struct OV_EXPORT LocalRegion {
-    OvLogicObj* logicObj = nullptr;
+    /// The logic object's uid, looked up when the region is edited; 0 when it has none, and then its name is.
+    unsigned int logicUid = 0;
+    String logicName;
     Ogre::AxisAlignedBox box;
 
     bool contains(const Ogre::Vector3& position) const;
@@ -202,6 +204,7 @@ private:
     };
 
     void stopRegionSounds();
+    void endRegionWeather();
     void stopZoneMusic();
     void importRegion(const OvLogicObj& object);
     void updateLayerFog(const Ogre::Vector3& position, float seconds);

@@ -68,7 +68,7 @@ public:
 };
 
 /// Places the audio listener at the character (at the camera during a cut-scene, or without a character), facing as
-/// the camera does, and moves the audio on.
+/// the camera does, and moves the audio on; without a camera it only moves the audio on.
 class OV_EXPORT AudioUpdateTask : public SceneTask {
 public:
     void updateTask(SceneTaskInterface* scene, float seconds) override;
@@ -191,6 +191,8 @@ public:
 
     void updateTask(SceneTaskInterface* scene, float seconds) override;
     String getTaskName() override { return "EffectObjectCulling"; }
+    /// Seconds counted since the timer last came round.
+    float getTimer() const { return m_timer; }
 
 private:
     float m_timer = 0.0f;

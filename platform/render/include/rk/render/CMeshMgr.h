@@ -25,8 +25,8 @@ class FileIndex;
 /// model holds inside. Names pass through the engine's rewrite (".mesh" and ".grp" read as
 /// ".mdl", ".skeleton" as ".skl") and are kept lower-cased; each file is read and built once.
 ///
-/// Made and owned by RkRender. Threads: LoadModelFile(name, false) may run on a loader thread;
-/// every other call is host thread only. Files are found through the host's resource groups,
+/// Made and owned by RkRender. Threads: LoadModelFile(name, false) may run on a loader thread that
+/// holds an RkManagersHold; every other call is host thread only. Files are found through the host's resource groups,
 /// indexed on the host thread whenever their locations change, so the loader thread never
 /// walks them. Failures never throw: a missing or damaged file leaves a log line and a null result.
 class RK_EXPORT CMeshMgr : public RkInstance<CMeshMgr> {

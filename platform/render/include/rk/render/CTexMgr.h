@@ -43,7 +43,8 @@ class RK_EXPORT CTexMgr : public RkInstance<CTexMgr> {
 public:
     ~CTexMgr();
 
-    /// Any thread: reads the file into memory; `loaded` tells whether it could be read.
+    /// Any thread (off the host thread while holding an RkManagersHold): reads the file into memory; `loaded` tells
+    /// whether it could be read.
     RkTextureFile* LoadEffectTex(const Ogre::String& name, bool& loaded);
     /// Host thread: makes (once) the texture of `name` from the bytes. Null when not loaded or damaged.
     CTexture* UpdateEffectDefaultTex(const Ogre::String& name, RkTextureFile* file, bool loaded);

@@ -7,6 +7,7 @@
 #include <OgreVector.h>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class RkAvatar;
@@ -31,6 +32,10 @@ class COutlineMgr;
 /// host may destroy the current scene manager first: the renderer then drops its drawers
 /// from it as it goes, forgets it (and the camera, when the camera was one of its), and
 /// draws nothing of its own until SetSceneManager gives it another.
+///
+/// Another thread may read files through the mesh and texture managers (LoadModelFile, LoadEffectTex) while it
+/// holds an RkManagersHold; the renderer makes and destroys its managers under the same lock, so its destructor
+/// waits for such work and the work after it finds no managers.
 class RK_EXPORT RkRender : public RkInstance<RkRender> {
 public:
     RkRender(Ogre::SceneManager* sceneManager, Ogre::Camera* camera);
@@ -59,7 +64,13 @@ public:
     void _addAvatar(RkAvatar* avatar);
     void _removeAvatar(RkAvatar* avatar);
 
+    /// Host thread: tells the renderers of a run apart, 1 for the first; 0 while there is none. What another thread
+    /// read through one renderer's managers is that renderer's: it means nothing under the next.
+    static unsigned Generation();
+
 private:
+    friend class RkManagersHold;
+
     /// Hears of the destruction of the current scene manager.
     class SceneWatch;
 
@@ -71,6 +82,7 @@ private:
     std::vector<RkAvatar*> m_avatars;
     Ogre::Vector3 m_rolePosition = Ogre::Vector3::ZERO;
     bool m_hasRole = false;
+    unsigned m_generation = 0;
 
     // Made in this order and destroyed in reverse: the models' managers before what models use.
     std::unique_ptr<CShaderMgr> m_shaders;
@@ -85,6 +97,22 @@ private:
     std::unique_ptr<CSceneRain> m_rain;
     std::unique_ptr<CBasaltEngine> m_engine;
     std::unique_ptr<SceneWatch> m_watch;
+};
+
+/// Keeps the renderer's managers from going while another thread works with them. Hold one for the whole of such
+/// work and read the managers' Instance() only while holding it: null means that there is no renderer, or that it
+/// is going. Held on the host thread, it would wait for that thread's own renderer: hold it only off that thread.
+class RK_EXPORT RkManagersHold {
+public:
+    RkManagersHold();
+    RkManagersHold(const RkManagersHold&) = delete;
+    RkManagersHold& operator=(const RkManagersHold&) = delete;
+
+    /// The renderer whose managers are held (as RkRender::Generation() tells it), 0 when there is none.
+    unsigned Generation() const;
+
+private:
+    std::unique_lock<std::mutex> m_lock;
 };
 
 template <>
