@@ -1,6 +1,7 @@
 #include "OrvelEngine/effect/OvStripEffect.h"
 
 #include "OrvelEngine/shell/OvUtil.h"
+#include "data/ValueBounds.h"
 
 #include <rk/render/CManualObject.h>
 
@@ -62,7 +63,9 @@ void OvStripEffect::reset(int count) {
 }
 
 void OvStripEffect::update(const Ogre::Vector3& p1, const Ogre::Vector3& p2, bool force) {
-    if (m_controlCount == 0)
+    // An edge outside the world would carry the ribbon's bounds with it.
+    if (m_controlCount == 0 || !data::isWithin(data::Meaning::Position, p1) ||
+        !data::isWithin(data::Meaning::Position, p2))
         return;
     if (force || !m_slashVisible || m_needsReset) {
         std::fill(m_controlA.begin(), m_controlA.end(), p2);

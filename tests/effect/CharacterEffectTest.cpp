@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -240,6 +241,33 @@ TEST_F(CharacterEffects, StretchingEffectsScaleToTheDistanceAndALengthOfZeroCoun
     const Ogre::Vector3 kept = flat->GetEffectObject()->GetEffectNode()->GetScale();
     EXPECT_TRUE(std::isfinite(kept.z));
     EXPECT_EQ(kept, Ogre::Vector3::UNIT_SCALE);
+}
+
+TEST_F(CharacterEffects, PlacesOrSpeedsOutsideTheirMeaningMakeNoEffectAndFramesThatAreNoTimeMoveNone) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Ogre::Vector3 here = caster->getPosition();
+    for (const float wrong : {nan, inf, 3e38f, -3e38f}) {
+        const Ogre::Vector3 far(wrong, 0, 0);
+        EXPECT_EQ(effects().CreateCharacterEffect(kStays, far, here, false, nullptr, nullptr, false, 0.0f, scene.get(),
+                                                  false),
+                  nullptr)
+            << wrong;
+        EXPECT_EQ(effects().CreateCharacterEffect(kStays, here, far, false, nullptr, nullptr, false, 0.0f, scene.get(),
+                                                  false),
+                  nullptr)
+            << wrong;
+        EXPECT_EQ(between(kBolt, wrong), nullptr) << wrong;
+    }
+    EXPECT_EQ(effects().GetCharacterEffectCount(), 0);
+
+    OvCharacterEffect* bolt = between(kBolt, 5.0f);
+    ASSERT_NE(bolt, nullptr);
+    const Ogre::Vector3 start = placeOf(bolt);
+    for (const float wrong : {nan, inf, -1.0f, 1e9f})
+        effects().Update(wrong);
+    EXPECT_EQ(placeOf(bolt), start);
+    EXPECT_TRUE(hits.calls.empty());
 }
 
 TEST_F(CharacterEffects, BindPointsFallBackToTheControlNodeWithoutAnAvatar) {

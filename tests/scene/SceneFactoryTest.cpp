@@ -12,6 +12,7 @@
 #include <OgreSceneNode.h>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -95,6 +96,26 @@ TEST_F(SceneFactoryTest, LogicMarkersImportWithTheirTextsWithinBounds) {
     EXPECT_EQ(spawn->getPickAABB(), Ogre::AxisAlignedBox(-1, -1, -1, 1, 1, 1));
     EXPECT_EQ(full->getLogicTypeName(), std::string(SceneMod::kTextSize, 'T'));
     EXPECT_EQ(full->getLogicParameterString(), std::string(SceneMod::kTextSize, 'P'));
+}
+
+TEST_F(SceneFactoryTest, LogicMarkersOutsideTheWorldKeepTheirNodeAndBoxesComeInOrder) {
+    const float inf = std::numeric_limits<float>::infinity();
+    SceneMod::LogicEntry entries[2] = {};
+    entries[0] = {{inf, 2, 3}, {0, 0, 0}, {1, 1, 1}, {-1, -1, -1}, "spawn", ""};
+    entries[1] = {{1, 2, 3}, {-1, 2, 1e-30f}, {0, 3e38f, 0}, {1, 1, 1}, "spawn", ""};
+    SceneMod record;
+    record.logicEntries = entries;
+    record.logicCount = 2;
+    scene->_loadLogicObjs(&record);
+    auto* turned = static_cast<OrvelEngine::OvLogicObj*>(scene->findObj(Kind::Logic, "LogicObj-0"));
+    auto* far = static_cast<OrvelEngine::OvLogicObj*>(scene->findObj(Kind::Logic, "LogicObj-1"));
+    ASSERT_TRUE(turned && far);
+    EXPECT_EQ(turned->getSceneNode()->getPosition(), Ogre::Vector3::ZERO);
+    EXPECT_EQ(turned->getSceneNode()->getScale(), Ogre::Vector3::UNIT_SCALE);
+    EXPECT_EQ(turned->getPickAABB(), Ogre::AxisAlignedBox(-1, -1, -1, 1, 1, 1)) << "corners either way round";
+    EXPECT_EQ(far->getSceneNode()->getPosition(), Ogre::Vector3(1, 2, 3));
+    EXPECT_EQ(far->getSceneNode()->getScale(), Ogre::Vector3::UNIT_SCALE);
+    EXPECT_EQ(far->getPickAABB(), Ogre::AxisAlignedBox(0, 0, 0, 0, 0, 0)) << "a marker's own box";
 }
 
 } // namespace

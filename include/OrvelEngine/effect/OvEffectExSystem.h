@@ -96,7 +96,8 @@ public:
     /// A skill effect of the description `descId` from `src` to `dst` (either may be null: the positions are then
     /// used as they are), flying at `speed` when the description flies. Owned by the system; null for an unknown
     /// description or a template the library cannot make. `attached` puts the effect in track mode; `f4` keeps it
-    /// out of the library's level of detail. The seventh argument and the scene are not read.
+    /// out of the library's level of detail. The seventh argument and the scene are not read. Null, making nothing,
+    /// for a place outside the world or a speed that is neither 0 nor up to 1e5 a second.
     OvCharacterEffect* CreateCharacterEffect(unsigned int descId, const Ogre::Vector3& srcPos,
                                              const Ogre::Vector3& dstPos, bool attached, OvCharacter* src,
                                              OvCharacter* dst, bool unused, float speed, OvScene* scene, bool f4);
@@ -105,7 +106,8 @@ public:
                                              OvCharacter* dst, bool unused, float speed, OvScene* scene, bool f4);
     /// Moves every skill effect after its characters, flies the flying ones (an arrival calls the callback and
     /// starts the follow-up once), drops those whose effect ended or whose character left, then advances the
-    /// library by `dt` seconds. The callback may remove effects and characters.
+    /// library by `dt` seconds. The callback may remove effects and characters. A `dt` that is not a duration
+    /// (negative, not finite, above a day) does nothing.
     void Update(float dt);
     void _UpdateImpl(float dt);
     /// Where a bind type puts an effect on `character` (not null): world position and orientation. Always true.

@@ -35,7 +35,8 @@ public:
 
     /// Keeps `count` samples, within kMinPoints..kMaxPoints; the next update fills them all.
     void reset(int count);
-    /// Takes a new sample of the edge from `p1` to `p2`; `force` (or a hidden strip) fills every sample with it.
+    /// Takes a new sample of the edge from `p1` to `p2`; `force` (or a hidden strip) fills every sample with it. An
+    /// edge with a point outside the world is not taken.
     void update(const Ogre::Vector3& p1, const Ogre::Vector3& p2, bool force);
     /// Shows or hides; hiding a shown strip without `immediate` fades it out over as many updates as it has
     /// samples, and the strip then hides itself.

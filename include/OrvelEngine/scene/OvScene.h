@@ -319,7 +319,8 @@ public:
 
     /// Advances the registered groups by a time step in seconds: fading groups fade, animated groups farther from
     /// the main role than the camera's far clip distance are left alone, groups outside the camera's view are
-    /// advanced as not visible. Nothing without a camera on the render device's viewport.
+    /// advanced as not visible. Nothing without a camera on the render device's viewport, or for a time step that is
+    /// not a duration (negative, not finite, above a day); so for the avatar passes.
     void advanceGroupAnimationTime(float timeStep);
     /// Advances the avatars by a time step in seconds: first those of characters, then the others. Avatars outside
     /// the camera's view are told they are culled and advanced as not visible. Nothing without a camera on the

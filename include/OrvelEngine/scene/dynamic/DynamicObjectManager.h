@@ -176,7 +176,8 @@ public:
 
     /// Places object `id` from a template (falling back to template 0) at a position, turned by `yaw` radians
     /// about the up axis, and enters state 2. False without a scene, for a taken id or when there is no template;
-    /// a group file that cannot be loaded leaves the object without a group, and the call still answers true.
+    /// a group file that cannot be loaded leaves the object without a group, and the call still answers true. False,
+    /// making nothing, for a position outside the world or a yaw beyond a hundred turns.
     bool createDynamicObject(unsigned int id, int templateId, const Ogre::Vector3& position, float yaw);
     /// Gives the object another template and a new group where the old one stood, then re-enters state 2. False
     /// when there is no template; true, with nothing done, for an unknown object.
@@ -192,10 +193,11 @@ public:
     /// Every object of the template, in id order.
     std::vector<DynamicObject*> findGameObjectArrayByTemplate(int templateId);
     /// The nearest object whose world box the camera ray through a screen point (viewport pixels) meets; only
-    /// pickable, interactive objects unless `all`. Null when none is hit or there is no renderer.
+    /// pickable, interactive objects unless `all`. Null when none is hit or there is no renderer. A template's
+    /// corners may come either way round; an object whose corners are not positions has no box and is not hit.
     DynamicObject* pickGameObject(const int& x, const int& y, bool all);
     /// The first pickable, interactive object (in id order) whose group lies closer than `distance` to the
-    /// position.
+    /// position. Null for a position outside the world or a distance that is not a length.
     DynamicObject* pickGameObject(const Ogre::Vector3& position, float distance);
     /// Highlights or clears every object, whatever its state.
     void setHightLightAll(bool on);
