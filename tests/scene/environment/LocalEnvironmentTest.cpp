@@ -195,7 +195,7 @@ TEST_F(LocalEnvironmentTest, ResetGivesTheGlobalFogThePlainFogsColourStartAndDen
     EXPECT_EQ(listener.globalValues, (std::array<float, 4>{40, 0.25f, 3, 4}));
     EXPECT_TRUE(sameRgb(listener.layerFog, ColourValue::Green));
     EXPECT_EQ(listener.layerValues, (std::array<float, 2>{-5, 6}));
-    EXPECT_TRUE(sameRgb(listener.light[0], ColourValue::White)) << "the original light";
+    EXPECT_TRUE(sameRgb(listener.light[0], ColourValue::White)) << "the light as it was";
     EXPECT_TRUE(sameRgb(listener.light[3], ColourValue::Black));
 }
 
