@@ -41,9 +41,11 @@ public:
     /// Plays one stage of the tour; the exit status as std::system gives it, and what the program printed.
     int playStage(const std::string& stage, std::string& output) const {
         const fs::path printed = m_copy.path() / "output.txt";
-        const std::string command = "'" + (village() / "village").string() + "' --tour '" +
-                                    (m_copy.path() / "tour").string() + "' --stage " + stage + " >'" +
-                                    printed.string() + "' 2>&1";
+        // As the tour is run under the address checker: the GL driver unloaded at exit leaves leaks that it cannot
+        // name, so only memory errors count.
+        const std::string command =
+            "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" '" + (village() / "village").string() + "' --tour '" +
+            (m_copy.path() / "tour").string() + "' --stage " + stage + " >'" + printed.string() + "' 2>&1";
         const int status = std::system(command.c_str());
         output = readFile(printed);
         return status;
