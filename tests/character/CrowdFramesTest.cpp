@@ -8,8 +8,7 @@
 #include <OrvelEngine/character/OvCharacterMotionEventListener.h>
 
 #include <algorithm>
-#include <cmath>
-#include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -70,6 +69,9 @@ struct Walker {
 TEST_F(CrowdFramesTest, EveryWalkerMovesAndHearsItsEventsOnTheFramesTheyFallIn) {
     RecordingListener listener;
     manager().setMotionEventListener(&listener);
+    // Put back however the test ends: the listener goes with it.
+    const std::unique_ptr<void, void (*)(void*)> unhook(
+        &listener, [](void*) { OvCharacterManager::getSingleton().setMotionEventListener(nullptr); });
     std::vector<Walker> walkers;
     for (int i = 0; i < kWalkers; ++i) {
         OvCharacter* character = make(static_cast<unsigned int>(100 + i));
@@ -143,7 +145,6 @@ TEST_F(CrowdFramesTest, EveryWalkerMovesAndHearsItsEventsOnTheFramesTheyFallIn) 
         }
     }
     EXPECT_EQ(listener.heard, expected);
-    manager().setMotionEventListener(nullptr);
 }
 
 } // namespace
