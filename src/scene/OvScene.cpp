@@ -31,6 +31,7 @@ OvScene::OvScene(const String& sceneName, const String& sceneManagerType, OvAudi
     const String& type =
         sceneManagerType.empty() ? Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME : sceneManagerType;
     m_sceneManager = m_root->createSceneManager(type, sceneName);
+    m_terrain = dynamic_cast<Ogre::OvTerrainSceneManager*>(m_sceneManager);
     try {
         if (Ogre::OvTerrainSceneManager* ground = terrain())
             ground->setOwnerScene(this);

@@ -26,7 +26,7 @@ Ogre::Camera* OvScene::createCamera(const String& name, bool makeDefault) {
 }
 
 Ogre::OvTerrainSceneManager* OvScene::terrain() const {
-    return dynamic_cast<Ogre::OvTerrainSceneManager*>(m_sceneManager);
+    return m_terrain;
 }
 
 float OvScene::getTerrainHeight(float x, float z, bool exact) {

@@ -466,6 +466,8 @@ private:
     OvAudioDevice* m_audioDevice;
     Ogre::Root* m_root = nullptr;
     Ogre::SceneManager* m_sceneManager = nullptr;
+    /// The scene manager as a terrain scene manager, found once: every walker asks for the ground each frame.
+    Ogre::OvTerrainSceneManager* m_terrain = nullptr;
     Ogre::SceneNode* m_rootNode = nullptr;
     OvSceneListener* m_listener = nullptr;
     std::unique_ptr<OvLocalEnvironment> m_localEnvironment;

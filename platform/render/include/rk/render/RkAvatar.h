@@ -173,7 +173,7 @@ private:
     const int m_id;
     Ogre::String m_name;
     IRkAvatarOwner* m_owner;
-    Ogre::SkeletonPtr m_skeleton;
+    Ogre::ColourValue m_diffuse = Ogre::ColourValue::White;
     Ogre::SceneNode* m_parentNode = nullptr;
     Ogre::SceneNode* m_worldNode = nullptr; ///< carries world-space decorations
     Ogre::MeshPtr m_anchorMesh;             ///< holds the skeleton instance that the skins share
@@ -184,13 +184,13 @@ private:
     std::set<Ogre::String> m_keptLinkBones;
     std::set<Ogre::String> m_lodBones;
 
-    // The entities that a change of the drawn flags walks and the clocks that every frame advances, next to those
-    // flags.
+    // The entities that a change of the drawn flags walks and the clocks and skeleton that every frame reads, next
+    // to those flags.
     Ogre::Entity* m_anchor = nullptr;
     EntityMap m_skins;
     EntityMap m_decorations;
     std::map<int, DecorationClock> m_decorationClocks;
-    Ogre::ColourValue m_diffuse = Ogre::ColourValue::White;
+    Ogre::SkeletonPtr m_skeleton;
     bool m_hasDiffuse = false;
     float m_alpha = 1.0f;
     bool m_visible = true;
