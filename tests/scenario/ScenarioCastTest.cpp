@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -448,6 +449,10 @@ struct Damage {
     const char* node;
 };
 
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.arrange << damage.node;
+}
+
 const Damage kDamages[] = {
     {"FovyTo", "", R"(<CameraFovy FovyTo="250"/>)"},
     {"Fovy", R"(<CameraArrange Pos="8 12 24" Dir="0 -0.5 -1" Fovy="250"/>)", ""},
@@ -501,6 +506,9 @@ TEST_P(DamagedScenarioTest, NumbersOutsideTheirMeaningAreLoggedAndNeverReachTheS
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryOccurrenceOfOneAttribute, DamagedScenarioTest, ::testing::ValuesIn(kDamages));
+INSTANTIATE_TEST_SUITE_P(EveryOccurrenceOfOneAttribute, DamagedScenarioTest, ::testing::ValuesIn(kDamages),
+                         [](const ::testing::TestParamInfo<Damage>& info) {
+                             return std::string(info.param.attribute) + std::to_string(info.index);
+                         });
 
 } // namespace

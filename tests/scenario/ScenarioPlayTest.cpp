@@ -428,6 +428,40 @@ TEST_F(ScenarioPlayTest, HugeAndBrokenFrameTimesEndTheCutSceneInOneStep) {
     }
 }
 
+TEST_F(ScenarioPlayTest, NumbersFromTheHostThatAreNotFiniteChangeNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    OvScenario* scenario = enter("host.xml", kCameraScenario);
+    CameraController* track = scenario->getCameraController();
+    track->initializeCamera(Ogre::Vector3(1, 2, 3), Ogre::Vector3(0, 0, -1), 0.0f, 45.0f);
+    track->initializeCamera(Ogre::Vector3(nan, 0, 0), Ogre::Vector3(0, 0, -1), 0.0f, 45.0f);
+    track->initializeCamera(Ogre::Vector3(0, 0, 0), Ogre::Vector3(inf, 0, 0), 0.0f, 45.0f);
+    track->initializeCamera(Ogre::Vector3(0, 0, 0), Ogre::Vector3(0, 0, -1), nan, 45.0f);
+    track->initializeCamera(Ogre::Vector3(0, 0, 0), Ogre::Vector3(0, 0, -1), 0.0f, inf);
+    Ogre::Vector3 position;
+    Ogre::Vector3 direction;
+    Ogre::Vector3 roll;
+    float fovy = 0.0f;
+    track->getInitializeCameraData(position, direction, roll, fovy);
+    EXPECT_EQ(position, Ogre::Vector3(1, 2, 3));
+    EXPECT_FLOAT_EQ(fovy, 45.0f);
+    track->addPosState(120, Ogre::Vector3(inf, 0, 0));
+    track->addFovyState(120, nan);
+    controller->setPlaySpeed(nan);
+    EXPECT_FLOAT_EQ(controller->getPlaySpeed(), 1.0f);
+    play(40);
+    const Ogre::Vector3 at = camera->getPosition();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << at;
+    for (const float t : {nan, inf, -inf}) {
+        scenario->setTimePosition(t, /*clamp=*/false);
+        track->updateTimePosition(0.0f, t, false);
+        controller->update(t);
+        EXPECT_EQ(camera->getPosition(), at) << t;
+        EXPECT_NEAR(camera->getFOVy().valueDegrees(), 40.0f, 1e-3f) << t;
+    }
+    EXPECT_TRUE(controller->isScenarioMode());
+}
+
 TEST_F(ScenarioPlayTest, StagePropsAppearMoveAndGoWithTheCutScene) {
     const std::size_t nodesBefore = nodeCount();
     const int groupsBefore = scene->getNumObjs(SceneObjType::Group);
