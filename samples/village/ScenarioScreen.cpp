@@ -104,8 +104,10 @@ void ScenarioScreen::showScreenText(float x, float y, int, const char* text, flo
     const Ogre::DisplayString caption(utf8);
     addGlyphs(caption);
     Line& line = freeLine();
-    // Two actors that stand close and talk at once get their lines one above the other.
-    for (bool moved = true; moved;) {
+    // Two actors that stand close and talk at once get their lines one above the other. A line passes each of the
+    // others at most once; at places so far out that a row's height no longer moves it, it stops there.
+    bool moved = true;
+    for (std::size_t passes = 0; moved && passes <= m_lines.size(); ++passes) {
         moved = false;
         for (const Line& other : m_lines) {
             if (&other == &line || other.secondsLeft <= 0.0f)

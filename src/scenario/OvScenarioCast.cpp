@@ -12,6 +12,7 @@
 #include "OrvelEngine/scene/group/OvGroup.h"
 #include "OrvelEngine/scene/group/OvGroupResource.h"
 #include "OrvelEngine/scene/object/OvSceneEffectExObj.h"
+#include "OrvelEngine/shell/OvUtil.h"
 
 #include <rk/os/MessageBox.h>
 #include <rk/os/Text.h>
@@ -31,7 +32,6 @@ namespace {
 /// Where cast members wait, hidden, until their tracks place them.
 const Ogre::Vector3 kParkedPosition(-100.0f, -100.0f, -100.0f);
 constexpr const char* kStagePropGroupName = "ScenarioStageProp";
-constexpr const char* kSkeletonExtension = ".skl";
 /// A special-actor name that stands for none.
 constexpr const char* kNoSpecialActor = "0";
 constexpr unsigned int kWeaponPart = 0;
@@ -62,7 +62,7 @@ private:
 };
 
 String skeletonOf(const OvCharacterDesc& desc) {
-    return desc.HasSkeleton && desc.AppearanceID >= 0 ? desc.AvatarName + kSkeletonExtension : String();
+    return desc.HasSkeleton && desc.AppearanceID >= 0 ? desc.AvatarName + kSklExtension : String();
 }
 
 bool queryAppearance(const String& avatarName, unsigned int id, OvAvatarAppearance& appearance) {
@@ -116,7 +116,7 @@ std::unique_ptr<OvCharacter> OvScenario::makeActorCharacter(const ActorDesc& des
             return nullptr;
         special = &found->second;
         avatarName = "SpecialActor_" + special->avatarName + id;
-        skeleton = special->skeleton >= 0 ? special->avatarName + kSkeletonExtension : String();
+        skeleton = special->skeleton >= 0 ? special->avatarName + kSklExtension : String();
         appearance = special->appearance;
         descId = special->charDescId;
     } else if (fromPlayer) {
