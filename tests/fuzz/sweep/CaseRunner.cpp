@@ -69,11 +69,6 @@ std::string fileName(const std::string& unit, std::size_t from) {
     return name + "." + std::to_string(from) + ".log";
 }
 
-long fileSize(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 ? static_cast<long>(status.st_size) : 0;
-}
-
 std::string readFrom(const std::string& path, long offset) {
     std::ifstream in(path, std::ios::binary);
     in.seekg(offset);
@@ -228,7 +223,7 @@ private:
             pending.append(buffer, static_cast<std::size_t>(got));
             std::size_t end;
             while ((end = pending.find('\n')) != std::string::npos) {
-                hear(pending.substr(0, end), child, log);
+                hear(pending.substr(0, end), child);
                 pending.erase(0, end + 1);
             }
             started = started || child.begun >= 0 || child.ended > 0;
@@ -240,7 +235,7 @@ private:
         return child;
     }
 
-    void hear(const std::string& line, ChildRun& child, const std::string& log) {
+    void hear(const std::string& line, ChildRun& child) {
         if (line.size() < 2)
             return;
         std::istringstream words(line.substr(2));
@@ -255,11 +250,11 @@ private:
         switch (line[0]) {
         case 'B':
             child.begun = index;
-            child.begunAt = fileSize(log);
+            child.begunAt = std::atol(text.c_str());
             break;
         case 'E':
             child.begun = -1;
-            child.lastEndAt = fileSize(log);
+            child.lastEndAt = std::atol(text.c_str());
             ++child.ended;
             ++m_outcome.cases;
             ++m_ran;
@@ -320,13 +315,18 @@ void CaseLog::say(char kind, int index, const std::string& text) {
 }
 
 void CaseLog::begin(int index) {
-    std::fflush(nullptr);
-    say('B', index, "");
+    say('B', index, std::to_string(outputSize()));
 }
 
 void CaseLog::end(int index) {
+    say('E', index, std::to_string(outputSize()));
+}
+
+long CaseLog::outputSize() {
+    // The parent reads a case's report from here on: the child's own count is the one that is not late.
     std::fflush(nullptr);
-    say('E', index, "");
+    struct stat status {};
+    return ::fstat(STDERR_FILENO, &status) == 0 ? static_cast<long>(status.st_size) : 0;
 }
 
 void CaseLog::failed(int index, const std::string& why) {
@@ -354,6 +354,7 @@ SweepOutcome runIsolated(const std::vector<SweepUnit>& units, const SweepLimits&
 
 std::string describe(const SweepOutcome& outcome) {
     std::ostringstream text;
+    text << "sweep: the failures and notices\n";
     for (const CaseFailure& failure : outcome.failures)
         text << "FAILED " << failure.unit << " | " << failure.label << " | " << failure.what << "\n" << failure.frames;
     for (const CaseFailure& notice : outcome.notices)

@@ -28,6 +28,7 @@ public:
 
 private:
     void say(char kind, int index, const std::string& text);
+    static long outputSize();
     int m_pipe;
 };
 

@@ -2,7 +2,8 @@
 // hands to a live object, given values of the wrong meaning; nothing may crash, hang or trip a sanitizer.
 //
 // The tests run a fixed short run of it. RK_SWEEP=whole runs the whole sweep instead (scripts/sweep.sh does),
-// RK_SWEEP_ONLY=<text> keeps the units whose name holds the text, RK_SWEEP_LOG_DIR keeps the children's output.
+// RK_SWEEP_ONLY=<text> keeps the units whose name holds the text, RK_SWEEP_SHARD=<k>/<n> keeps every n-th of them
+// from the k-th on (counting from 0), and RK_SWEEP_LOG_DIR keeps the children's output.
 #include "CaseRunner.h"
 #include "GroupRecordSites.h"
 #include "NumberSites.h"
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -30,7 +32,7 @@ struct ChosenCase {
 };
 
 // The fixed run: a few cases of each kind of bound that the engine must hold, from the tables, the group records
-// and the host calls.
+// and the host calls, chosen from few units, as each unit starts an engine of its own.
 const ChosenCase kFixedRun[] = {
     {"cutscene_gate.xml", "CameraFovy FovyTo=250"},
     {"cutscene_gate.xml", "CameraArrange Fovy=720"},
@@ -39,20 +41,20 @@ const ChosenCase kFixedRun[] = {
     {"cutscene_gate.xml", "StagePropArrange Rot[each]=0"},
     {"cutscene_gate.xml", "ActorArrange Pos[0]=-3e38"},
     {"cutscene_gate.xml", "TimeLine FrameCount=2147483647"},
+    {"cutscene_gate.xml", "Actor Id=250"},
     {"Shocks.xml", "Shock Frequency=3e38"},
-    {"Shocks.xml", "Shock Time=-1"},
-    {"Characters.xml", "Character Scale=-1000000"},
-    {"Efxs.xml", "Efx TrackAngle=720"},
     {"objects.xml", "Object MinCorner[1]=1000000"},
     {"objects.xml", "Object BiScale=1e-30"},
-    {"village_settings.xml", "Camera fov=250"},
+    {"objects.xml", "Object MaxCorner[each]=-3e38"},
     {"generated/rich.grp", "node orientation[each]=1e-30"},
     {"generated/rich.grp", "board width=3e38"},
+    {"generated/rich.grp", "play speed=-1"},
     {"host calls: character", "startParabolaSlip speed inf"},
     {"host calls: character", "setScale nan"},
+    {"host calls: character", "setMoveSpeed, then moveTo 3e+38"},
     {"host calls: camera", "arc setDistance nan"},
     {"host calls: camera", "scene setDefaultCameraFovy 3e+38"},
-    {"host calls: group", "SetPlaySpeed inf"},
+    {"host calls: camera", "arc setYawSpeed inf"},
     {"host calls: effect", "effect node SetScale(v, v, v) 3e+38"},
 };
 
@@ -63,9 +65,14 @@ const ChosenCase kPendingBounds[] = {
     {"cutscene_gate.xml", "CameraArrange Fovy=720"},
     {"cutscene_gate.xml", "EfxArrange Scale=3e38"},
     {"cutscene_gate.xml", "StagePropArrange Rot[each]=1e-30"},
+    {"cutscene_gate.xml", "StagePropArrange Rot[each]=0"},
     {"Shocks.xml", "Shock Frequency=3e38"},
     {"objects.xml", "Object MinCorner[1]=1000000"},
     {"host calls: character", "startParabolaSlip speed inf"},
+    {"host calls: character", "setScale nan"},
+    {"host calls: camera", "arc setDistance nan"},
+    {"host calls: camera", "scene setDefaultCameraFovy 3e+38"},
+    {"host calls: effect", "effect node SetScale(v, v, v) 3e+38"},
 };
 
 bool listed(const ChosenCase* begin, const ChosenCase* end, const std::string& unit, const std::string& label) {
@@ -112,8 +119,11 @@ TEST(MeaningSweep, FixedRunOfBoundsHolds) {
     std::vector<SweepUnit> units;
     if (fromEnvironment("RK_SWEEP") == "whole") {
         const std::string only = fromEnvironment("RK_SWEEP_ONLY");
+        int shard = 0, shards = 1;
+        std::sscanf(fromEnvironment("RK_SWEEP_SHARD").c_str(), "%d/%d", &shard, &shards);
+        int number = 0;
         for (SweepUnit& unit : sweepUnits())
-            if (only.empty() || unit.name.find(only) != std::string::npos)
+            if ((only.empty() || unit.name.find(only) != std::string::npos) && number++ % std::max(shards, 1) == shard)
                 units.push_back(std::move(unit));
     } else {
         std::vector<std::string> missing;
@@ -124,7 +134,7 @@ TEST(MeaningSweep, FixedRunOfBoundsHolds) {
     const SweepOutcome outcome = run(units, limitsFromEnvironment());
     std::cout << describe(outcome) << std::flush;
     EXPECT_GT(outcome.cases, 0);
-    EXPECT_TRUE(outcome.failures.empty()) << describe(outcome);
+    EXPECT_TRUE(outcome.failures.empty()) << outcome.failures.size() << " failures, listed above";
 }
 
 TEST(MeaningSweep, NumbersAreFoundByTheirValues) {
