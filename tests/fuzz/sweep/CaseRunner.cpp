@@ -25,6 +25,8 @@ namespace {
 /// Frames of a report that are kept, after those of the sanitizer, the C library and the signal.
 constexpr int kReportFrames = 6;
 constexpr int kMaxStack = 48;
+/// A frame's line is cut here: the names of templates run on for lines.
+constexpr std::size_t kFrameWidth = 200;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitizerCatchesFaults = true;
@@ -109,9 +111,10 @@ void readReport(const std::string& log, std::string& what, std::string& frames) 
         inStack = true;
         if (kept >= kReportFrames ||
             mentions(line, {"libasan", "libubsan", "sanitizer_common", "__sanitizer", "libc.so", "raise", " abort ",
-                            "__assert", "onFatalSignal", "__interceptor", "asan_"}))
+                            "__assert", "onFatalSignal", "__interceptor", "asan_", "nptl/", "__GI_", "bits/invoke.h",
+                            "bits/std_function.h"}))
             continue;
-        frames += line.substr(first) + "\n";
+        frames += line.substr(first, kFrameWidth) + "\n";
         ++kept;
     }
 }

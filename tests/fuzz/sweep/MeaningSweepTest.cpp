@@ -68,6 +68,7 @@ const ChosenCase kPendingBounds[] = {
     {"cutscene_gate.xml", "StagePropArrange Rot[each]=0"},
     {"Shocks.xml", "Shock Frequency=3e38"},
     {"objects.xml", "Object MinCorner[1]=1000000"},
+    {"objects.xml", "Object MaxCorner[each]=-3e38"},
     {"host calls: character", "startParabolaSlip speed inf"},
     {"host calls: character", "setScale nan"},
     {"host calls: camera", "arc setDistance nan"},
