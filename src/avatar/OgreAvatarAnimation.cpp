@@ -1,6 +1,8 @@
 // The renderer half's animation: the model's clock, the plays it is told and the times it reports.
 #include "OrvelEngine/avatar/OgreAvatar.h"
 
+#include "OrvelEngine/shell/OvUtil.h"
+
 #include <rk/render/CMeshMgr.h>
 #include <rk/render/RkAvatar.h>
 
@@ -12,8 +14,6 @@
 
 namespace OrvelEngine {
 namespace {
-
-const char* const kSkeletonExtension = ".skl";
 
 /// Seconds into an animation of `length`; 0 for an animation without length.
 float wrapped(float time, float length) {
@@ -39,7 +39,7 @@ void OgreAvatar::fixUnknownAnimationLength() {
     if (!state || state->getLength() < kUnknownAnimationLength)
         return;
     const Ogre::SkeletonPtr source =
-        CMeshMgr::Instance()->FindSkeletonPtr(m_lastAnimation + kSkeletonExtension, /*load=*/false, false);
+        CMeshMgr::Instance()->FindSkeletonPtr(m_lastAnimation + kSklExtension, /*load=*/false, false);
     if (source && source->getNumAnimations() > 0)
         state->setLength(source->getAnimation(static_cast<unsigned short>(0))->getLength());
 }

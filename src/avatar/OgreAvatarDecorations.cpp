@@ -2,6 +2,7 @@
 #include "OrvelEngine/avatar/OgreAvatar.h"
 
 #include "OrvelEngine/scene/group/OvGroup.h"
+#include "OrvelEngine/shell/OvUtil.h"
 
 #include <rk/render/CMeshMgr.h>
 
@@ -9,8 +10,6 @@
 
 namespace OrvelEngine {
 namespace {
-
-const char* const kSkeletonExtension = ".skl";
 
 bool waitsForEnd(const OgreAvatar::DecorationMotionMap& motions, unsigned int channel) {
     const auto found = motions.find(channel);
@@ -58,7 +57,7 @@ void OgreAvatar::applyMotionToGroup(OvDecorationGroup& record, const MotionDesc&
     record.lockFaceTarget = false;
     record.fitTargetDistance = false;
     const Ogre::SkeletonPtr skeleton =
-        CMeshMgr::Instance()->FindSkeletonPtr(motion.AniName + kSkeletonExtension, loadSkeleton, false);
+        CMeshMgr::Instance()->FindSkeletonPtr(motion.AniName + kSklExtension, loadSkeleton, false);
     if (!skeleton)
         return;
     record.lockFaceTarget = motion.LockFaceTarget;

@@ -6,6 +6,7 @@
 #include "OrvelEngine/character/OvCharacterMotionManager.h"
 #include "OrvelEngine/scene/OvScene.h"
 #include "OrvelEngine/scene/OvSceneObj.h"
+#include "OrvelEngine/shell/OvUtil.h"
 
 #include "data/ResourceLookup.h"
 
@@ -189,7 +190,7 @@ void OvAvatarLoader::loadSkeletons(const String& avatarName, OvScene* scene) {
     OvCharacterMotionManager* motions = OvCharacterMotionManager::getSingletonPtr();
     if (!meshes || !motions)
         return;
-    Ogre::SkeletonPtr skeleton = meshes->FindSkeletonPtr(avatarName + ".skl", true, false);
+    Ogre::SkeletonPtr skeleton = meshes->FindSkeletonPtr(avatarName + kSklExtension, true, false);
     if (!skeleton)
         return;
     if (meshes->HasAnimationSources(skeleton))

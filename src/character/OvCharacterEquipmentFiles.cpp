@@ -159,8 +159,7 @@ bool OvCharacterManager::loadXMLFile_WingMotion(const String& fileName) {
     m_mapWingMotionDescs.clear();
     for (const data::XmlElement avatar : root.childrenFrom("Avatar")) {
         String name;
-        if (!avatar.require("Name", name))
-            continue;
+        avatar.read("Name", name);
         std::map<unsigned int, OvEquipMotionDesc> wings;
         for (const data::XmlElement element : avatar.childrenFrom("Equipment1")) {
             OvEquipmentDesc equipment;

@@ -6,6 +6,7 @@
 #include "OrvelEngine/avatar/OvAvatarAppearanceManager.h"
 #include "OrvelEngine/scenario/OvScenarioController.h"
 #include "OrvelEngine/scene/OvScene.h"
+#include "OrvelEngine/shell/OvUtil.h"
 
 #include <algorithm>
 #include <functional>
@@ -29,7 +30,7 @@ bool OvCharacterManager::buildAppearance(const OvCharacterDesc& desc, const OvAv
 namespace {
 
 String skeletonNameOf(const OvCharacterDesc& desc) {
-    return desc.HasSkeleton && desc.AppearanceID >= 0 ? desc.AvatarName + ".skl" : String();
+    return desc.HasSkeleton && desc.AppearanceID >= 0 ? desc.AvatarName + kSklExtension : String();
 }
 
 OvAvatar* createAvatarOf(OvScene& scene, const OvCharacterDesc& desc, const String& name,

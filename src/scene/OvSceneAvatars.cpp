@@ -4,6 +4,7 @@
 #include "OrvelEngine/avatar/OvAvatar.h"
 #include "OrvelEngine/avatar/OvAvatarLoader.h"
 #include "OrvelEngine/avatar/OvNameOrder.h"
+#include "OrvelEngine/shell/OvUtil.h"
 
 #include <rk/render/CMeshMgr.h>
 
@@ -22,7 +23,7 @@ String skeletonFileName(const String& file) {
     const std::size_t cut = name.find_last_of("./\\");
     if (cut != String::npos && name[cut] == '.')
         name.erase(cut);
-    return toLowerName(name + ".skl");
+    return toLowerName(name + kSklExtension);
 }
 
 } // namespace

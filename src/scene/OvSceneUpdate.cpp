@@ -7,6 +7,7 @@
 #include "OrvelEngine/scene/object/OvDecalFan.h"
 #include "OrvelEngine/scene/object/OvDecalPlane.h"
 #include "OrvelEngine/scene/object/OvDecalShadow.h"
+#include "OrvelEngine/shell/OvUtil.h"
 #include "avatar/AvatarOwner.h"
 #include "scene/SceneViewport.h"
 
@@ -176,7 +177,7 @@ void OvScene::_resetGroupAnimation(const Ogre::SharedPtr<OvGroupResource>& resou
     group->setHasAnimation(false);
     if (!resource || resource->name.empty())
         return;
-    const char* extension = resource->animationType == OvGroupResource::kSkeletalAnimation ? ".skl"
+    const char* extension = resource->animationType == OvGroupResource::kSkeletalAnimation ? kSklExtension.c_str()
                             : resource->animationType == OvGroupResource::kFileAnimation   ? ".anim"
                                                                                            : nullptr;
     CMeshMgr* meshes = CMeshMgr::Instance();

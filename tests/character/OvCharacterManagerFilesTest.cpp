@@ -83,7 +83,8 @@ TEST_F(CharacterFiles, EquipmentsCarryTrailIdsAndWingsOverride) {
         <Equipment1 AvatarName="Human" AppearanceId="4" Name="wing to be"/>
       </Equipments>)");
     put("Wings.xml", R"(<Equipments><Avatar Name="Human"><Equipment1 AppearanceId="4">
-          <Motions DefaultMotionId="3"><Motion Id="1" AniName="flap"/></Motions></Equipment1></Avatar></Equipments>)");
+          <Motions DefaultMotionId="3"><Motion Id="1" AniName="flap"/></Motions></Equipment1></Avatar>
+          <Avatar><Equipment1 AppearanceId="6"><Motions DefaultMotionId="2"/></Equipment1></Avatar></Equipments>)");
     ASSERT_TRUE(m_manager.loadXMLFile_Weapon("Equipments.xml"));
     const OvEquipmentDesc* sword = m_manager.getEquipmentDesc("Human", 3001);
     ASSERT_NE(sword, nullptr);
@@ -105,6 +106,10 @@ TEST_F(CharacterFiles, EquipmentsCarryTrailIdsAndWingsOverride) {
     ASSERT_NE(m_manager.getWingMotionDesc("Human", 4), nullptr);
     EXPECT_EQ(m_manager.getWingMotionDesc("Human", 4)->DefaultMotionId, 3u);
     EXPECT_EQ(m_manager.getWingMotionDesc("Human", 5), nullptr);
+    // An avatar without a name is kept under the empty name.
+    ASSERT_NE(m_manager.getWingMotionDesc("", 6), nullptr);
+    EXPECT_EQ(m_manager.getWingMotionDesc("", 6)->DefaultMotionId, 2u);
+    EXPECT_NE(m_manager.getEquipmentDesc("", 6), nullptr);
 }
 
 TEST_F(CharacterFiles, WeaponMotionsAndLevels) {

@@ -15,39 +15,49 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 using namespace OrvelEngine;
 
 namespace {
 
-/// Ogre's GL render system on a small window with one camera filling its viewport. Made once and
-/// never destroyed: shutting Ogre down unloads the GL driver, after which the leak checker cannot
-/// tell the driver's own leftovers from ours.
+/// Ogre's GL render system on a small window with one camera filling its viewport, made once for the suite's tests
+/// and shut down after them, so that the other tests of the process can start an Ogre of their own.
 class GLCamera : public ::testing::Test {
 protected:
     static constexpr unsigned kWidth = 801;
     static constexpr unsigned kHeight = 600;
 
-    void SetUp() override {
-        static Ogre::Camera* const camera = [] {
-            static rktest::ScratchDir logFolder;
-            auto* root = new Ogre::Root("", "", (logFolder.path() / "ogre.log").string());
-            root->loadPlugin(std::string(RK_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
-            root->setRenderSystem(root->getAvailableRenderers().front());
-            root->initialise(false);
-            Ogre::RenderWindow* window = root->createRenderWindow("util", kWidth, kHeight, false);
-            Ogre::Camera* eye = root->createSceneManager()->createCamera("eye");
-            eye->setPosition(0, 0, 0);
-            eye->lookAt(0, 0, -1);
-            eye->setNearClipDistance(0.1f);
-            window->addViewport(eye);
-            eye->setAspectRatio(static_cast<Ogre::Real>(kWidth) / kHeight);
-            return eye;
-        }();
-        m_camera = camera;
+    static void SetUpTestSuite() {
+        s_logFolder = std::make_unique<rktest::ScratchDir>();
+        rktest::keepGraphicsLibrariesLoaded();
+        s_root = std::make_unique<Ogre::Root>("", "", (s_logFolder->path() / "ogre.log").string());
+        s_root->loadPlugin(std::string(RK_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
+        s_root->setRenderSystem(s_root->getAvailableRenderers().front());
+        s_root->initialise(false);
+        Ogre::RenderWindow* window = s_root->createRenderWindow("util", kWidth, kHeight, false);
+        rktest::keepGraphicsLibrariesLoaded();
+        s_camera = s_root->createSceneManager()->createCamera("eye");
+        s_camera->setPosition(0, 0, 0);
+        s_camera->lookAt(0, 0, -1);
+        s_camera->setNearClipDistance(0.1f);
+        window->addViewport(s_camera);
+        s_camera->setAspectRatio(static_cast<Ogre::Real>(kWidth) / kHeight);
+    }
+    static void TearDownTestSuite() {
+        s_camera = nullptr;
+        s_root.reset();
+        s_logFolder.reset();
     }
 
+    void SetUp() override { m_camera = s_camera; }
+
     Ogre::Camera* m_camera = nullptr;
+
+private:
+    static inline std::unique_ptr<rktest::ScratchDir> s_logFolder;
+    static inline std::unique_ptr<Ogre::Root> s_root;
+    static inline Ogre::Camera* s_camera = nullptr;
 };
 
 TEST_F(GLCamera, ProjectsToPixelsOfHalvedViewport) {
