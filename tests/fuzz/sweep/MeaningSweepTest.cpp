@@ -81,6 +81,25 @@ bool listed(const ChosenCase* begin, const ChosenCase* end, const std::string& u
                        [&](const ChosenCase& chosen) { return unit == chosen.unit && label == chosen.label; });
 }
 
+/// A unit of more cases than this is run as several, so that shards side by side share the work.
+constexpr std::size_t kCasesAPart = 250;
+
+/// The unit as parts of at most kCasesAPart cases each, named by their first and last case.
+std::vector<SweepUnit> inParts(const SweepUnit& unit) {
+    if (unit.labels.size() <= kCasesAPart)
+        return {unit};
+    std::vector<SweepUnit> parts;
+    for (std::size_t first = 0; first < unit.labels.size(); first += kCasesAPart) {
+        SweepUnit part = unit;
+        const std::size_t end = std::min(first + kCasesAPart, unit.labels.size());
+        part.name += " (cases " + std::to_string(first) + " to " + std::to_string(end - 1) + ")";
+        for (std::size_t i = first; i < end; ++i)
+            part.chosen.push_back(static_cast<int>(i));
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
 std::string fromEnvironment(const char* name) {
     const char* text = std::getenv(name);
     return text ? text : "";
@@ -123,9 +142,11 @@ TEST(MeaningSweep, FixedRunOfBoundsHolds) {
         int shard = 0, shards = 1;
         std::sscanf(fromEnvironment("RK_SWEEP_SHARD").c_str(), "%d/%d", &shard, &shards);
         int number = 0;
-        for (SweepUnit& unit : sweepUnits())
-            if ((only.empty() || unit.name.find(only) != std::string::npos) && number++ % std::max(shards, 1) == shard)
-                units.push_back(std::move(unit));
+        for (const SweepUnit& whole : sweepUnits())
+            for (SweepUnit& unit : inParts(whole))
+                if ((only.empty() || unit.name.find(only) != std::string::npos) &&
+                    number++ % std::max(shards, 1) == shard)
+                    units.push_back(std::move(unit));
     } else {
         std::vector<std::string> missing;
         units = fixedRun(missing);
