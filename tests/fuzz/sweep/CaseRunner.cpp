@@ -27,6 +27,8 @@ constexpr int kReportFrames = 6;
 constexpr int kMaxStack = 48;
 /// A frame's line is cut here: the names of templates run on for lines.
 constexpr std::size_t kFrameWidth = 200;
+/// Seconds that a hung child has to print its stack before it is killed.
+constexpr int kStackSeconds = 10;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitizerCatchesFaults = true;
@@ -195,6 +197,16 @@ private:
         return static_cast<std::size_t>(std::find(m_indexes.begin(), m_indexes.end(), index) - m_indexes.begin());
     }
 
+    /// An abort first, so that the child prints where it hangs; then, if it does not end, a kill.
+    static void stopHungChild(pid_t pid, int pipe) {
+        ::kill(pid, SIGABRT);
+        pollfd watch{pipe, POLLIN, 0};
+        char buffer[512];
+        while (::poll(&watch, 1, kStackSeconds * 1000) > 0 && ::read(pipe, buffer, sizeof buffer) > 0) {
+        }
+        ::kill(pid, SIGKILL);
+    }
+
     ChildRun runOne(std::size_t next, const std::string& log) {
         int fds[2];
         ChildRun child;
@@ -216,7 +228,7 @@ private:
             const int ready = ::poll(&watch, 1, seconds * 1000);
             if (ready == 0) {
                 child.hung = true;
-                ::kill(pid, SIGKILL);
+                stopHungChild(pid, fds[0]);
                 break;
             }
             char buffer[512];

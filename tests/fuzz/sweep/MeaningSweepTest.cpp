@@ -223,6 +223,7 @@ TEST(MeaningSweep, ACrashOrAHangIsOneFailedCaseAndTheRunGoesOn) {
     EXPECT_EQ(failed, (std::vector<std::string>{"fault", "hang", "abort", "exception"}));
     ASSERT_EQ(outcome.failures.size(), 4u);
     EXPECT_NE(outcome.failures[1].what.find("hang"), std::string::npos);
+    EXPECT_FALSE(outcome.failures[1].frames.empty()) << "a hang names no frames";
     EXPECT_NE(outcome.failures[0].what.find("signal"), std::string::npos) << outcome.failures[0].what;
     EXPECT_FALSE(outcome.failures[2].frames.empty()) << "an abort names no frames";
 }
