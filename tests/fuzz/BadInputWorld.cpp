@@ -71,8 +71,6 @@ constexpr unsigned int kShock = 1;
 constexpr unsigned int kCutScene = 1;
 /// The cut-scene's traveller and elder, whom the tour looks at.
 constexpr std::array<unsigned int, 2> kTourActors{1, 2};
-/// A cut-scene's step, in seconds.
-constexpr float kCutSceneStep = 0.5f;
 /// Loader passes that a figure's files may take, a millisecond apart.
 constexpr int kLoadPasses = 300;
 constexpr int kFramesAUse = 3;
@@ -312,7 +310,7 @@ void BadInputWorld::clearPeopleAndEffects() {
     frames(1);
 }
 
-int BadInputWorld::playCutScene(int count) {
+int BadInputWorld::playCutScene(int count, float step) {
     OrvelEngine::OvScenarioController& controller = *scene->getScenarioController();
     controller.setCurrCamera(camera);
     OrvelEngine::OvScenarioController::loadScenarioFileListXml("ScenarioList.xml");
@@ -323,8 +321,8 @@ int BadInputWorld::playCutScene(int count) {
     if (!file.empty() && controller.enterScenarioMode(file, camera))
         for (unsigned int id : kTourActors)
             tourActors += controller.getCurrScenario()->getActor(id) ? 1 : 0;
-    for (int step = 0; step < count; ++step) {
-        controller.update(kCutSceneStep);
+    for (int played = 0; played < count; ++played) {
+        controller.update(step);
         if (OrvelEngine::OvScenario* playing = controller.getCurrScenario()) {
             for (const auto& [id, actor] : playing->getActorMap())
                 if (actor.character)

@@ -39,6 +39,7 @@ protected:
     static constexpr int kDefaultCases = 10;
     static constexpr std::uint64_t kDefaultSeed = 20261229;
     static constexpr float kFrameStep = 1.0f / 30.0f;
+    static constexpr float kCutSceneStep = 0.5f;
 
     void SetUp() override;
     void TearDown() override;
@@ -67,10 +68,10 @@ protected:
     /// Every skill effect of the table from the first person to the last, and the shock.
     void castEffects(const std::vector<OrvelEngine::OvCharacter*>& people);
     void clearPeopleAndEffects();
-    /// The list's cut-scene with the village's people, played for `count` steps of half a second; every actor,
+    /// The list's cut-scene with the village's people, played for `count` steps of `step` seconds; every actor,
     /// prop and effect that entered is asked where it is. Returns the number of the tour's own actors (the
     /// traveller and the elder) that the cut-scene has, which the tour checks before it looks at them.
-    int playCutScene(int count);
+    int playCutScene(int count, float step = kCutSceneStep);
     /// A scene of its own with the settings, zones and every weather of the tables, run for a few frames.
     void shapeWeatherScene();
     /// The object table's chest placed, picked by place and by a screen ray through it, its box asked and its

@@ -41,6 +41,8 @@ struct SweepUnit {
     std::function<bool(const std::vector<int>& indexes, CaseLog& log)> body;
     /// The cases to run, by index; every case when empty.
     std::vector<int> chosen;
+    /// Its cases take long (a cut-scene played through): a whole run puts it after the others.
+    bool slow = false;
 };
 
 struct CaseFailure {

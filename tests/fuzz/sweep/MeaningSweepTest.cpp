@@ -82,7 +82,7 @@ bool listed(const ChosenCase* begin, const ChosenCase* end, const std::string& u
 }
 
 /// A unit of more cases than this is run as several, so that shards side by side share the work.
-constexpr std::size_t kCasesAPart = 250;
+constexpr std::size_t kCasesAPart = 100;
 
 /// The unit as parts of at most kCasesAPart cases each, named by their first and last case.
 std::vector<SweepUnit> inParts(const SweepUnit& unit) {

@@ -10,6 +10,7 @@
 
 #include <OgreException.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <limits>
@@ -89,6 +90,7 @@ std::vector<SweepUnit> sweepUnits() {
     for (std::vector<SweepUnit> more : {groupRecordUnits(), hostCallUnits()})
         for (SweepUnit& unit : more)
             units.push_back(std::move(unit));
+    std::stable_partition(units.begin(), units.end(), [](const SweepUnit& unit) { return !unit.slow; });
     return units;
 }
 

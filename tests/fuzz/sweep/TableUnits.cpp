@@ -37,8 +37,9 @@ constexpr int kWalkFrames = 3;
 /// Steps of an eighth of a second: an attack's events lie within its first second.
 constexpr int kAttackFrames = 8;
 constexpr float kAttackStep = 0.125f;
-/// Half-second steps over the whole of the village's cut-scene.
-constexpr int kCutSceneSteps = 14;
+/// Steps of a second over the whole of the village's cut-scene.
+constexpr int kCutSceneSteps = 7;
+constexpr float kCutSceneStep = 1.0f;
 constexpr int kTourActors = 2;
 constexpr int kGroupFrames = 3;
 const char* const kGroupRecords[] = {"generated/house_a.grp", "generated/tree_sway.grp", "generated/rich.grp"};
@@ -126,6 +127,7 @@ SweepUnit tableUnit(const std::string& file, const std::string& original) {
     const Use use = useOf(file, original);
     SweepUnit unit;
     unit.name = file;
+    unit.slow = use == Use::CutScene;
     for (const TableCase& damage : cases)
         unit.labels.push_back(labelOf(damage));
     unit.body = [file, original, cases, use](const std::vector<int>& indexes, CaseLog& log) {
@@ -150,7 +152,7 @@ SweepUnit tableUnit(const std::string& file, const std::string& original) {
                 useEffects(world);
                 break;
             case Use::CutScene: {
-                const int actors = world.playCutScene(kCutSceneSteps);
+                const int actors = world.playCutScene(kCutSceneSteps, kCutSceneStep);
                 if (actors >= 0 && actors < kTourActors)
                     caseLog.notice(index, "the cut-scene plays with " + std::to_string(actors) +
                                               " of the tour's two actors: its stage follows a null actor");
