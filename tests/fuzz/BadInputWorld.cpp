@@ -317,10 +317,12 @@ int BadInputWorld::playCutScene(int count, float step) {
     std::vector<OvCharacter*> people = makePeople();
     controller.setMyPlayer(people.empty() ? nullptr : people.front());
     const OrvelEngine::String& file = OrvelEngine::OvScenarioController::getScenarioFileById(kCutScene);
-    int tourActors = 0;
-    if (!file.empty() && controller.enterScenarioMode(file, camera))
+    int tourActors = -1;
+    if (!file.empty() && controller.enterScenarioMode(file, camera)) {
+        tourActors = 0;
         for (unsigned int id : kTourActors)
             tourActors += controller.getCurrScenario()->getActor(id) ? 1 : 0;
+    }
     for (int played = 0; played < count; ++played) {
         controller.update(step);
         if (OrvelEngine::OvScenario* playing = controller.getCurrScenario()) {

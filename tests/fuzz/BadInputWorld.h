@@ -70,7 +70,8 @@ protected:
     void clearPeopleAndEffects();
     /// The list's cut-scene with the village's people, played for `count` steps of `step` seconds; every actor,
     /// prop and effect that entered is asked where it is. Returns the number of the tour's own actors (the
-    /// traveller and the elder) that the cut-scene has, which the tour checks before it looks at them.
+    /// traveller and the elder) that the cut-scene has, which the tour checks before it looks at them; -1 when the
+    /// cut-scene does not start.
     int playCutScene(int count, float step = kCutSceneStep);
     /// A scene of its own with the settings, zones and every weather of the tables, run for a few frames.
     void shapeWeatherScene();
