@@ -48,35 +48,6 @@ const char* const kSkeletons[] = {"generated/villager.skl", "generated/tree_sway
 const char* const kTextures[] = {"generated/villager_blue.png", "generated/village_sky.png"};
 const char* const kSounds[] = {"generated/sounds/hit.wav", "generated/sounds/rain_loop.ogg"};
 
-/// A group record with more in it than the village's: nodes under nodes, a particle system, a billboard set and
-/// an effect, written by the engine's own writer.
-std::string richGroup(const rktest::ScratchDir& folder) {
-    OvGroupResource group("rich.grp");
-    group.animationType = OvGroupResource::kSkeletalAnimation;
-    group.animationLoop = true;
-    group.rootNode.name = "rich";
-    auto child = std::make_unique<OrvelEngine::OvSceneNodeResource>();
-    child->name = "lamp";
-    child->position = Ogre::Vector3(1.0f, 2.0f, 0.0f);
-    auto sparks = std::make_unique<OrvelEngine::OvParticleResource>();
-    sparks->name = "sparks";
-    sparks->templateName = "Village/Sparkle";
-    child->movableObjects.push_back(std::move(sparks));
-    auto board = std::make_unique<OrvelEngine::OvBoardResource>();
-    board->name = "sign";
-    board->materialName = "Village/Sky";
-    child->movableObjects.push_back(std::move(board));
-    group.rootNode.childNodes.push_back(std::move(child));
-    OrvelEngine::OvEffectResource effect;
-    effect.fileName = "sparkle.efx2";
-    effect.nodeName = "lamp";
-    group.effects.push_back(effect);
-    OrvelEngine::OvGroupBinarySerializer writer;
-    const std::string path = (folder.path() / "rich.grp").string();
-    EXPECT_TRUE(writer.exportGroupResource(group, path));
-    return folder.read("rich.grp");
-}
-
 bool hasEnding(const std::string& name, const std::string& ending) {
     return name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
 }
