@@ -58,24 +58,6 @@ const ChosenCase kFixedRun[] = {
     {"host calls: effect", "effect node SetScale(v, v, v) 3e+38"},
 };
 
-// Cases of the fixed run whose bound is being added to the engine on another line of work: they are left out of
-// the run until it lands. Take a case out of this list once its bound is in, and the run holds it from then on.
-const ChosenCase kPendingBounds[] = {
-    {"cutscene_gate.xml", "CameraFovy FovyTo=250"},
-    {"cutscene_gate.xml", "CameraArrange Fovy=720"},
-    {"cutscene_gate.xml", "EfxArrange Scale=3e38"},
-    {"cutscene_gate.xml", "StagePropArrange Rot[each]=1e-30"},
-    {"cutscene_gate.xml", "StagePropArrange Rot[each]=0"},
-    {"Shocks.xml", "Shock Frequency=3e38"},
-    {"objects.xml", "Object MinCorner[1]=1000000"},
-    {"objects.xml", "Object MaxCorner[each]=-3e38"},
-    {"host calls: character", "startParabolaSlip speed inf"},
-    {"host calls: character", "setScale nan"},
-    {"host calls: camera", "arc setDistance nan"},
-    {"host calls: camera", "scene setDefaultCameraFovy 3e+38"},
-    {"host calls: effect", "effect node SetScale(v, v, v) 3e+38"},
-};
-
 bool listed(const ChosenCase* begin, const ChosenCase* end, const std::string& unit, const std::string& label) {
     return std::any_of(begin, end,
                        [&](const ChosenCase& chosen) { return unit == chosen.unit && label == chosen.label; });
@@ -105,14 +87,13 @@ std::string fromEnvironment(const char* name) {
     return text ? text : "";
 }
 
-/// The units with only the fixed run's cases chosen, less those pending; `missing` gets each chosen case that the
+/// The units with only the fixed run's cases chosen; `missing` gets each chosen case that the
 /// sweep does not have.
 std::vector<SweepUnit> fixedRun(std::vector<std::string>& missing) {
     std::vector<SweepUnit> units;
     for (SweepUnit& unit : sweepUnits()) {
         for (std::size_t i = 0; i < unit.labels.size(); ++i)
-            if (listed(std::begin(kFixedRun), std::end(kFixedRun), unit.name, unit.labels[i]) &&
-                !listed(std::begin(kPendingBounds), std::end(kPendingBounds), unit.name, unit.labels[i]))
+            if (listed(std::begin(kFixedRun), std::end(kFixedRun), unit.name, unit.labels[i]))
                 unit.chosen.push_back(static_cast<int>(i));
         if (!unit.chosen.empty())
             units.push_back(std::move(unit));
@@ -122,8 +103,7 @@ std::vector<SweepUnit> fixedRun(std::vector<std::string>& missing) {
             return unit.name == chosen.unit &&
                    std::find(unit.labels.begin(), unit.labels.end(), chosen.label) != unit.labels.end();
         };
-        if (!listed(std::begin(kPendingBounds), std::end(kPendingBounds), chosen.unit, chosen.label) &&
-            std::none_of(units.begin(), units.end(), has))
+        if (std::none_of(units.begin(), units.end(), has))
             missing.push_back(std::string(chosen.unit) + " | " + chosen.label);
     }
     return units;
