@@ -1,76 +1,32 @@
 #pragma once
-// What a number that comes from a data file or from a host may be, by what it means. Every bound is
-// named once here; the readers of data files and the operations that take numbers from a host check
-// against these before a value reaches Ogre or drives a loop.
+// The bounds by meaning (see rk/os/ValueBounds.h, where each is named once) as the engine's data layer uses them,
+// and the one log line of a value outside its bound.
 
 #include "OrvelEngine/OvPrerequisites.h"
 
-#include <OgreQuaternion.h>
-#include <OgreVector.h>
+#include <rk/os/ValueBounds.h>
 
 namespace OrvelEngine::data {
 
-/// Largest coordinate, offset or extent of anything placed in a world, in world units. A map is a few
-/// thousand units across; this leaves room for any world while its squares and sums stay far inside a float.
-constexpr float kWorldExtent = 1.0e6f;
-/// Smallest and largest magnitude of a scale factor. A mirror (a negative factor) is a scale too.
-constexpr float kMinScaleFactor = 1.0e-4f;
-constexpr float kMaxScaleFactor = 1.0e4f;
-/// Shortest length of a direction or of a rotation's quaternion before it is normalised.
-constexpr float kMinDirectionLength = 1.0e-6f;
-/// Widest and narrowest field of view, in degrees, both excluded.
-constexpr float kMinFieldOfViewDegrees = 0.0f;
-constexpr float kMaxFieldOfViewDegrees = 180.0f;
-/// Largest angle in degrees that a turn, a spin or an angular offset may be: a hundred whole turns.
-constexpr float kMaxAngleDegrees = 36000.0f;
-/// Longest duration in seconds that a time, a delay or a fade may have: one day.
-constexpr float kMaxDurationSeconds = 86400.0f;
-/// Fastest speed in world units a second: the whole world in ten seconds.
-constexpr float kMaxSpeed = kWorldExtent / 10.0f;
-/// Highest rate a second (a frequency, a count a second): far more than any frame rate shows.
-constexpr float kMaxRatePerSecond = 1.0e3f;
-/// Steepest fall-off for each world unit of distance (a fog's density, a shake's attenuation): gone within a
-/// thousandth of a unit.
-constexpr float kMaxFalloffPerUnit = 1.0e3f;
-
-/// Most cells a mesh laid cell by cell over the ground (a decal) has across, whatever its size and the terrain's
-/// grid: far more than any decal needs, and few enough that a build stays within a frame.
-constexpr int kMaxCellsAcross = 1024;
-
-/// What a number means, and so the range it must lie in. Every range also excludes NaN and the infinities.
-enum class Meaning {
-    Position,         ///< a coordinate: within ±kWorldExtent
-    Length,           ///< a length, size, distance or radius: 0 to kWorldExtent
-    Scale,            ///< a scale factor: magnitude kMinScaleFactor to kMaxScaleFactor
-    FieldOfView,      ///< degrees, strictly between kMinFieldOfViewDegrees and kMaxFieldOfViewDegrees
-    Angle,            ///< degrees: within ±kMaxAngleDegrees
-    Duration,         ///< seconds: 0 to kMaxDurationSeconds
-    PositiveDuration, ///< seconds: above 0, up to kMaxDurationSeconds
-    Speed,            ///< world units a second: above 0, up to kMaxSpeed
-    Rate,             ///< a frequency or an amount a second: 0 to kMaxRatePerSecond
-    Falloff,          ///< a fall-off for each world unit: 0 to kMaxFalloffPerUnit
-    Factor,           ///< a multiplier that may also be 0 or negative (a play speed, a bias): within ±kMaxScaleFactor
-    Share,            ///< a share of a whole, as of a way eased each update: 0 to 1
-};
-
-/// Whether the value lies in the range of its meaning.
-bool isWithin(Meaning meaning, float value);
-/// Whether every component lies in the range of the meaning.
-bool isWithin(Meaning meaning, const Ogre::Vector2& value);
-bool isWithin(Meaning meaning, const Ogre::Vector3& value);
-/// A rotation: every component finite and a length of at least kMinDirectionLength, so that it normalises.
-bool isRotation(const Ogre::Quaternion& rotation);
-/// A direction: every component within ±kWorldExtent and a length of at least kMinDirectionLength.
-bool isDirection(const Ogre::Vector3& direction);
-/// An angle given in radians, against the range of its meaning in degrees (Angle or FieldOfView).
-bool isWithinRadians(Meaning meaning, float radians);
-/// Whether `index` names one of `count` entries.
-inline bool isIndex(long long index, std::size_t count) {
-    return index >= 0 && static_cast<unsigned long long>(index) < count;
-}
-
-/// The range of a meaning in words, for messages: "a position within -1e6 to 1e6".
-const char* describe(Meaning meaning);
+using rk::os::describe;
+using rk::os::isDirection;
+using rk::os::isIndex;
+using rk::os::isRotation;
+using rk::os::isWithin;
+using rk::os::isWithinRadians;
+using rk::os::kMaxAngleDegrees;
+using rk::os::kMaxCellsAcross;
+using rk::os::kMaxDurationSeconds;
+using rk::os::kMaxFalloffPerUnit;
+using rk::os::kMaxFieldOfViewDegrees;
+using rk::os::kMaxRatePerSecond;
+using rk::os::kMaxScaleFactor;
+using rk::os::kMaxSpeed;
+using rk::os::kMinDirectionLength;
+using rk::os::kMinFieldOfViewDegrees;
+using rk::os::kMinScaleFactor;
+using rk::os::kWorldExtent;
+using rk::os::Meaning;
 
 /// Writes one line to Ogre's log that a value of `attribute` in `element` of `file` is outside its meaning
 /// and was not taken. `line` 0 leaves the line out. Host thread only.

@@ -1,5 +1,7 @@
 #include "Effect.h"
 
+#include <rk/os/ValueBounds.h>
+
 #include <OgreParticleSystem.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -257,7 +259,8 @@ String Effect::GetName() const {
 }
 
 void Effect::SetPosition(const Ogre::Vector3& position) {
-    m_node->setPosition(position);
+    if (rk::os::isWithin(rk::os::Meaning::Position, position))
+        m_node->setPosition(position);
 }
 
 Ogre::Vector3 Effect::GetPosition() const {
@@ -265,10 +268,16 @@ Ogre::Vector3 Effect::GetPosition() const {
 }
 
 void Effect::SetOrientation(const Ogre::Quaternion& orientation) {
-    m_node->setOrientation(orientation);
+    if (!rk::os::isRotation(orientation))
+        return;
+    Ogre::Quaternion unit = orientation;
+    unit.normalise();
+    m_node->setOrientation(unit);
 }
 
 void Effect::SetRotation(const Ogre::Vector3& degrees, bool relative) {
+    if (!rk::os::isWithin(rk::os::Meaning::Angle, degrees))
+        return;
     const Ogre::Quaternion turn = Ogre::Quaternion(Ogre::Degree(degrees.y), Ogre::Vector3::UNIT_Y) *
                                   Ogre::Quaternion(Ogre::Degree(degrees.x), Ogre::Vector3::UNIT_X) *
                                   Ogre::Quaternion(Ogre::Degree(degrees.z), Ogre::Vector3::UNIT_Z);
@@ -276,7 +285,8 @@ void Effect::SetRotation(const Ogre::Vector3& degrees, bool relative) {
 }
 
 void Effect::SetScale(const Ogre::Vector3& scale) {
-    m_node->setScale(scale);
+    if (rk::os::isWithin(rk::os::Meaning::Scale, scale))
+        m_node->setScale(scale);
 }
 
 Ogre::Vector3 Effect::GetScale() const {

@@ -39,6 +39,8 @@ public:
     virtual void SetVisible(bool visible) = 0;
     /// The node's name, unique in the scene manager; an effect taken again from the pool keeps it.
     virtual String GetName() const = 0;
+    /// The node's place, turn and size. A value outside its meaning (rk/os/ValueBounds.h: a position, a rotation
+    /// of some length, angles, a scale) changes nothing.
     virtual void SetPosition(const Ogre::Vector3& position) = 0;
     virtual Ogre::Vector3 GetPosition() const = 0;
     virtual void SetOrientation(const Ogre::Quaternion& orientation) = 0;
