@@ -13,7 +13,6 @@
 #include "OrvelEngine/scene/OvScene.h"
 #include "OrvelEngine/scene/group/OvGroup.h"
 #include "data/ValueBounds.h"
-#include "effect/EffectPlacement.h"
 
 #include <rk/effects/OrvelEffect.h>
 #include <rk/os/Text.h>
@@ -242,31 +241,31 @@ OvCharacterEffect* OvEffectExSystem::CreateCharacterEffect(const OvEffectDesc* d
         _GetEffectBindPos(desc->SrcBind, desc->SrcTag, desc->SrcDummy, src, srcBind, srcOrientation);
     if (desc->TargetBind > 0 && dst)
         _GetEffectBindPos(desc->TargetBind, desc->TargetTag, desc->TargetDummy, dst, dstBind, dstOrientation);
-    effect::placeEffect(*node, desc->Self ? srcBind : dstBind);
+    node->SetPosition(desc->Self ? srcBind : dstBind);
 
     if (srcBind == dstBind && src) {
-        effect::turnEffect(*node, facingOf(*src));
+        node->SetOrientation(facingOf(*src));
     } else if (desc->FaceTarget != 0) {
         const Ogre::Vector2 o = _GetEffectTrackOrientation(srcBind, dstBind, src);
-        effect::rotateEffect(*node, Ogre::Vector3(o.x, o.y, 0.0f));
+        node->SetRotation(Ogre::Vector3(o.x, o.y, 0.0f), /*relative=*/false);
     } else if (desc->FaceSrc != 0 && !desc->Self) {
         const Ogre::Vector2 o = _GetEffectTrackOrientation(srcBind, dstBind, dst);
-        effect::rotateEffect(*node, Ogre::Vector3(o.x, o.y, 0.0f));
+        node->SetRotation(Ogre::Vector3(o.x, o.y, 0.0f), /*relative=*/false);
     } else if (src) {
-        effect::turnEffect(*node, facingOf(*src));
+        node->SetOrientation(facingOf(*src));
     }
 
     if (stretches(*desc)) {
         const float characterScale = desc->ScaleChar && src ? src->getScaleEnd() : 1.0f;
         const float k = desc->Scale / lengthOf(*desc) * srcBind.distance(dstBind) * characterScale;
-        effect::scaleEffect(*node, Ogre::Vector3(k));
+        node->SetScale(Ogre::Vector3(k));
     } else {
         const OvCharacter* sized = desc->Self ? src : dst;
         const float c =
             desc->Follow > 0 && desc->ScaleChar && sized && sized->getDesc() ? sized->getDesc()->EfxScale : 1.0f;
         const float m = desc->Scale * c;
         if (!nearly(m, 1.0f))
-            effect::scaleEffect(*node, node->GetScale() * m);
+            node->SetScale(node->GetScale() * m);
     }
 
     auto made = std::make_unique<OvCharacterEffect>();
@@ -375,10 +374,10 @@ void OvEffectExSystem::_UpdateEffectTransform(OvCharacterEffect* effect, const O
     OrvelEffect::IEffectNode* node = live->GetEffectNode();
     if (stretches(desc)) {
         const float d = a.distance(b) / lengthOf(desc);
-        effect::scaleEffect(*node, Ogre::Vector3(desc.Scale, desc.Scale, desc.Scale * d));
+        node->SetScale(Ogre::Vector3(desc.Scale, desc.Scale, desc.Scale * d));
         node->SetVisible(!nearly(b.x, 0.0f));
     }
-    effect::rotateEffect(*node, Ogre::Vector3(o.x, o.y, 0.0f));
+    node->SetRotation(Ogre::Vector3(o.x, o.y, 0.0f), /*relative=*/false);
 }
 
 void OvEffectExSystem::Update(float dt) {
@@ -434,7 +433,7 @@ void OvEffectExSystem::scaleWithCharacter(OvCharacterEffect& ce) {
     const OvCharacter* sized = desc.Self ? ce.GetSrc() : ce.GetDest();
     const float k = desc.Scale * (sized ? sized->getScale() : 1.0f);
     if (!nearly(k, 1.0f))
-        effect::scaleEffect(*ce.GetEffectObject()->GetEffectNode(), Ogre::Vector3(k));
+        ce.GetEffectObject()->GetEffectNode()->SetScale(Ogre::Vector3(k));
 }
 
 bool OvEffectExSystem::movesAfterCreation(const OvCharacterEffect& ce) {
@@ -515,16 +514,16 @@ void OvEffectExSystem::placeOnBinds(OvCharacterEffect& ce, const BindPoints& bin
     OrvelEffect::IEffectNode* node = ce.GetEffectObject()->GetEffectNode();
     const bool flies = ce.GetTrackSpeed() > 0.0f;
     if (ce.GetFollowType() == OvCharacterEffect::FOLLOW_TARGET || flies)
-        effect::placeEffect(*node, binds.target);
+        node->SetPosition(binds.target);
     else if (ce.GetFollowType() == OvCharacterEffect::FOLLOW_SOURCE)
-        effect::placeEffect(*node, binds.source);
+        node->SetPosition(binds.source);
     if ((ce.GetFollowType() != OvCharacterEffect::FOLLOW_NONE || flies) && ce.GetDesc()->BindOffset)
-        effect::placeEffect(*node, node->GetPosition() + ce.GetOffsetPos());
+        node->SetPosition(node->GetPosition() + ce.GetOffsetPos());
 
     if (ce.GetFollowRotateType() == OvCharacterEffect::FOLLOW_TARGET)
-        effect::turnEffect(*node, binds.targetOrientation);
+        node->SetOrientation(binds.targetOrientation);
     else if (ce.GetFollowRotateType() == OvCharacterEffect::FOLLOW_SOURCE)
-        effect::turnEffect(*node, binds.sourceOrientation);
+        node->SetOrientation(binds.sourceOrientation);
 }
 
 bool OvEffectExSystem::arrive(unsigned int id) {

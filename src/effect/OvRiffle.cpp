@@ -1,7 +1,6 @@
 #include "OrvelEngine/effect/OvRiffle.h"
 
 #include "OrvelEngine/effect/OvEffectExSystem.h"
-#include "effect/EffectPlacement.h"
 
 #include <rk/effects/OrvelEffect.h>
 
@@ -56,9 +55,9 @@ void OvRiffle::Update(float waterHeight, Ogre::Vector3& scale) {
     OrvelEffect::IEffectNode* node = effect->GetEffectNode();
     Ogre::Vector3 position = node->GetPosition();
     position.y = static_cast<float>(static_cast<double>(waterHeight) + kAboveWater);
-    effect::placeEffect(*node, position);
+    node->SetPosition(position);
     if (!m_splashing)
-        effect::scaleEffect(*node, scale);
+        node->SetScale(scale);
 }
 
 void OvRiffle::Destroy() {

@@ -4,7 +4,6 @@
 #include "OrvelEngine/scene/dynamic/DynamicObjectManager.h"
 #include "OrvelEngine/scene/group/OvGroup.h"
 #include "OrvelEngine/scene/object/OvSceneEffectExObj.h"
-#include "effect/EffectPlacement.h"
 #include "scene/NodePlacement.h"
 
 #include <rk/audio/OvAudioDevice.h>
@@ -72,8 +71,8 @@ void startStateEffect(OvGroup& group, const StateLook& look) {
         return;
     if (effect->GetEffectObj() && effect->GetEffectObj()->GetEffectNode()) {
         OrvelEffect::IEffectNode* node = effect->GetEffectObj()->GetEffectNode();
-        effect::scaleEffect(*node, Ogre::Vector3(look.effectScale));
-        effect::placeEffect(*node, look.effectPosition);
+        node->SetScale(Ogre::Vector3(look.effectScale));
+        node->SetPosition(look.effectPosition);
     }
     group.addEffectEx(effect);
 }
@@ -94,8 +93,8 @@ void startEventEffect(OvGroup& group, const StateChangeEvent& event) {
     const OvCharacterEffect* live = made ? effects->GetCharacterEffect(made->GetId()) : nullptr;
     if (OrvelEffect::IEffect* effect = live ? live->GetEffectObject() : nullptr) {
         OrvelEffect::IEffectNode* node = effect->GetEffectNode();
-        effect::scaleEffect(*node, bind->_getDerivedScale());
-        effect::turnEffect(*node, bind->_getDerivedOrientation());
+        node->SetScale(bind->_getDerivedScale());
+        node->SetOrientation(bind->_getDerivedOrientation());
     }
 }
 
