@@ -6,7 +6,10 @@
 #include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderSystemCapabilities.h>
 #include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreTechnique.h>
@@ -19,6 +22,18 @@ namespace {
 
 const ColourValue kWaterColour(0.18f, 0.42f, 0.58f, 0.6f);
 constexpr unsigned int kHighQualityAnisotropy = 8;
+
+// Whether the renderer bounds the work of an anisotropic lookup. Mesa's software rasterisers walk the whole
+// footprint of a pixel in the texture, however long: a view that cuts or grazes the ground (a camera inside a hill)
+// then stalls one frame for many minutes. There the ground filters trilinearly instead.
+bool anisotropyIsBounded() {
+    const RenderSystem* system = Root::getSingletonPtr() ? Root::getSingleton().getRenderSystem() : nullptr;
+    const RenderSystemCapabilities* capabilities = system ? system->getCapabilities() : nullptr;
+    if (capabilities == nullptr)
+        return true;
+    const String& device = capabilities->getDeviceName();
+    return device.find("llvmpipe") == String::npos && device.find("softpipe") == String::npos;
+}
 
 // Both triangles of the quad at (i, j), split along its (i, j)-(i + 1, j + 1) diagonal, front faces up.
 void addQuad(ManualObject& object, uint32 v00, uint32 v10, uint32 v01, uint32 v11) {
@@ -173,8 +188,16 @@ void TerrainSurface::setLowQualityFiltering(bool low) {
     Pass* pass = m_groundMaterial->getTechnique(0)->getPass(0);
     for (unsigned short unit = 0; unit < pass->getNumTextureUnitStates(); ++unit) {
         TextureUnitState* state = pass->getTextureUnitState(unit);
-        state->setTextureFiltering(low ? TFO_BILINEAR : TFO_ANISOTROPIC);
-        state->setTextureAnisotropy(low ? 1 : kHighQualityAnisotropy);
+        if (low) {
+            state->setTextureFiltering(TFO_BILINEAR);
+            state->setTextureAnisotropy(1);
+        } else if (anisotropyIsBounded()) {
+            state->setTextureFiltering(TFO_ANISOTROPIC);
+            state->setTextureAnisotropy(kHighQualityAnisotropy);
+        } else {
+            state->setTextureFiltering(TFO_TRILINEAR);
+            state->setTextureAnisotropy(1);
+        }
     }
 }
 

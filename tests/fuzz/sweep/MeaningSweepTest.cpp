@@ -36,6 +36,8 @@ struct ChosenCase {
 const ChosenCase kFixedRun[] = {
     {"cutscene_gate.xml", "CameraFovy FovyTo=250"},
     {"cutscene_gate.xml", "CameraArrange Fovy=720"},
+    {"cutscene_gate.xml", "CameraMove MoveTo[2]=250"},
+    {"cutscene_gate.xml", "CameraMove ToDir[0]=720"},
     {"cutscene_gate.xml", "EfxArrange Scale=3e38"},
     {"cutscene_gate.xml", "StagePropArrange Rot[each]=1e-30"},
     {"cutscene_gate.xml", "StagePropArrange Rot[each]=0"},

@@ -91,7 +91,8 @@ public:
     void setLayerFog(const ColourValue& colour, float value1, float value2);
     void getLayerFog(ColourValue& colour, float& value1, float& value2) const;
 
-    /// Bilinear filtering when true, anisotropic when false; takes effect at updateTerrainMaterials.
+    /// Bilinear filtering when true, anisotropic when false (trilinear on a software rasteriser, whose anisotropic
+    /// lookups have no bound on their work); takes effect at updateTerrainMaterials.
     bool m_lowQualityTextureFilter = false;
 
 protected:
