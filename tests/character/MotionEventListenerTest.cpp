@@ -1,18 +1,27 @@
 // What the engine's motion-event listener does with each kind of event, on a host's scene with a main character.
 #include "CharacterWorld.h"
 #include "MixFixture.h"
+#include "ModelFactory.h"
 
 #include <OrvelEngine/avatar/OvAvatar.h>
+#include <OrvelEngine/avatar/OvAvatarLoader.h>
 #include <OrvelEngine/character/OvCharacterMotionEvent.h>
 #include <OrvelEngine/character/OvCharacterMotionEventListener.h>
+#include <OrvelEngine/character/OvCharacterType.h>
 #include <OrvelEngine/scene/OvSceneDesc.h>
 #include <OrvelEngine/scene/camera/OvCameraShockManager.h>
 
 #include <rk/render/CCameraShakeMgr.h>
+#include <rk/render/RkAvatar.h>
+#include <rk/render/RkEntity.h>
 
 #include <rk/terrain/OvTerrainSceneManager.h>
 
+#include <OgreResourceGroupManager.h>
+
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace chartest {
@@ -207,6 +216,47 @@ TEST_F(MotionEventListenerTest, HitsCastsAndFadesNeedADescriptorButSlipsDoNot) {
     fire(plain, slip);
     EXPECT_EQ(plain->slips.size(), 1u);
     EXPECT_EQ(plain->teleports, 1);
+}
+
+TEST_F(MotionEventListenerTest, EquipmentIsShownOrHiddenOnlyWhenSeenWithItsDecorationsShown) {
+    constexpr int kWingsChannel = 11;
+    rktest::ScratchDir extra;
+    rktest::writeModel(extra.path() / "wings.mdl", {{Ogre::Vector3(0, 0, -0.3f), Ogre::Vector3(0.6f, 0.3f, 0.05f)}},
+                       "Test/Guard", "");
+    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(extra.path().string(), "FileSystem",
+                                                                   Ogre::RGN_DEFAULT);
+    Actor* winged = actor(2, Ogre::Vector3(6, 0, 6));
+    winged->addEquip(kWings, kEquipPartWing, /*apply=*/true);
+    RkAvatar::EntityMap& decorations = modelOf(winged)->getDecorationEntityMap();
+    for (int pass = 0; pass < 2000 && decorations.count(kWingsChannel) == 0; ++pass) {
+        OvAvatarLoader::getSingleton().update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(decorations.count(kWingsChannel), 1u);
+    RkEntity* wings = decorations.at(kWingsChannel);
+    ASSERT_TRUE(wings->isVisible());
+
+    OvMotionEventEquipVisible equip;
+    equip.Channel = kWingsChannel;
+    equip.Visible = 0;
+    fire(winged, equip);
+    EXPECT_FALSE(wings->isVisible());
+    equip.Visible = 2;
+    fire(winged, equip);
+    EXPECT_TRUE(wings->isVisible()) << "any value but 0 shows";
+
+    // Nothing changes while the avatar's decorations off the bones are hidden, nor behind the camera.
+    equip.Visible = 0;
+    winged->getAvatar()->_setNonBoneAttachedDecorationsVisible(false);
+    fire(winged, equip);
+    EXPECT_TRUE(wings->isVisible());
+    winged->getAvatar()->_setNonBoneAttachedDecorationsVisible(true);
+    winged->setPosition(Ogre::Vector3(8, 0, 60), true);
+    fire(winged, equip);
+    EXPECT_TRUE(wings->isVisible());
+    winged->setPosition(Ogre::Vector3(6, ground(6, 6), 6), true);
+    fire(winged, equip);
+    EXPECT_FALSE(wings->isVisible());
 }
 
 TEST_F(MotionEventListenerTest, AnotherCharactersCameraShockShakesOnlyWhenGlobal) {

@@ -7,6 +7,7 @@
 #include <OrvelEngine/avatar/OvAvatar.h>
 #include <OrvelEngine/avatar/OvAvatarAppearance.h>
 #include <OrvelEngine/character/OvCharacter.h>
+#include <OrvelEngine/character/OvCharacterManager.h>
 #include <OrvelEngine/character/OvCharacterMotionEvent.h>
 #include <OrvelEngine/character/OvCharacterMotionEventListener.h>
 #include <OrvelEngine/character/OvCharacterMotionManager.h>
@@ -570,6 +571,30 @@ TEST_F(AvatarEffects, AnEffectOnItsLinkBoneTurnsTowardItsHeadToBone) {
     Ogre::SceneNode* node = scene->getSceneMgr()->getSceneNode(worn->GetEffectNode()->GetName());
     const Ogre::Vector3 forward = node->getOrientation() * Ogre::Vector3::UNIT_Z;
     EXPECT_TRUE(forward.positionEquals((root - hand).normalisedCopy(), 1e-3f)) << forward;
+}
+
+TEST_F(AvatarEffects, ANearPlayerKeepsItsSlotOnlyWhileItsAvatarWearsEffects) {
+    OgreAvatar& avatar = *caster->getAvatar()->getOgreAvatar();
+    avatar.addAppearance(wearing(8, "spark.efx2"));
+    avatar.updateAppearance(caster->getCharType());
+    ASSERT_FALSE(avatar.isEmptyEffect());
+    ASSERT_TRUE(manager()._tryUpdateNearPlayer(caster));
+    ASSERT_TRUE(manager()._tryUpdateNearPlayer(target));
+    const int casterId = static_cast<int>(caster->getObjID());
+    const int targetId = static_cast<int>(target->getObjID());
+    ASSERT_EQ(manager().getNearPlayers()[0], casterId);
+    ASSERT_EQ(manager().getNearPlayers()[1], targetId);
+
+    // The target wears nothing: its slot is freed, the caster's kept.
+    manager()._clearUnreferencedPlayerID();
+    EXPECT_EQ(manager().getNearPlayers()[0], casterId);
+    EXPECT_EQ(manager().getNearPlayers()[1], -1);
+
+    avatar.removeAppearance(wearing(8, "spark.efx2"));
+    avatar.updateAppearance(caster->getCharType());
+    ASSERT_TRUE(avatar.isEmptyEffect());
+    manager()._clearUnreferencedPlayerID();
+    EXPECT_EQ(manager().getNearPlayers()[0], -1);
 }
 
 TEST_F(AvatarEffects, EffectsEndedByTheSystemLeaveTheAvatarWithNothingToRemove) {
