@@ -17,7 +17,8 @@ constexpr int kHeight = 80;
 constexpr int kLineHeight = 16;
 constexpr std::uint32_t kYellow = 0xFFFF00;
 
-/// A mapped black window of its own on the test's display.
+/// A mapped black window of its own on the test's display, in the screen's bottom right corner, where the other
+/// tests' windows (at the top left, or centred) do not cover it while its pixels are read back.
 class WindowTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -25,7 +26,8 @@ protected:
         if (!display)
             GTEST_SKIP() << "no X display";
         const int screen = DefaultScreen(display);
-        window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, kWidth, kHeight, 0,
+        window = XCreateSimpleWindow(display, RootWindow(display, screen), DisplayWidth(display, screen) - kWidth,
+                                     DisplayHeight(display, screen) - kHeight, kWidth, kHeight, 0,
                                      BlackPixel(display, screen), BlackPixel(display, screen));
         XMapWindow(display, window);
         XSync(display, False);
