@@ -81,8 +81,14 @@ public:
             name, fallback, zeroOf(fallback), [meaning](const T& v) { return data::isWithin(meaning, v); },
             data::describe(meaning));
     }
-    Ogre::Vector3 direction(const char* name, const Ogre::Vector3& fallback) const {
-        return checked(name, fallback, Ogre::Vector3::ZERO, data::isDirection, "a direction of some length");
+    /// A camera's direction, or none (zero), which leaves the camera's own.
+    Ogre::Vector3 direction(const char* name) const {
+        return checked(name, Ogre::Vector3::ZERO, Ogre::Vector3::ZERO, trackbounds::isDirectionOrNone,
+                       "a direction of some length");
+    }
+    /// A camera's field of view in degrees, or none (0), which leaves the camera's own.
+    float fieldOfView(const char* name) const {
+        return checked(name, 0.0f, 0.0f, trackbounds::isFieldOfViewOrNone, data::describe(Meaning::FieldOfView));
     }
     Ogre::Quaternion rotation(const char* name) const {
         return checked(name, Ogre::Quaternion::IDENTITY, Ogre::Quaternion::IDENTITY, data::isRotation,
@@ -126,15 +132,14 @@ void readCameraMove(const Attributes& in, KeyFrame& keyFrame) {
         return;
     auto& node = addNode<CameraMoveKeyFrameNode>(keyFrame, NT_CAMERA_MOVE);
     node.setMoveToPos(in.get("MoveTo", Ogre::Vector3(-1.0f, -1.0f, -1.0f), Meaning::Position));
-    node.setDestDir(in.direction("ToDir", Ogre::Vector3::ZERO));
+    node.setDestDir(in.direction("ToDir"));
     node.setIsBlinkMove(in.flag("IsBlink", false));
     node.setDestRot(in.get("Rotation", 0.0f, Meaning::Angle));
 }
 
 void readCameraFovy(const Attributes& in, KeyFrame& keyFrame) {
     if (in.has("FovyTo"))
-        addNode<CameraFovyKeyFrameNode>(keyFrame, NT_CAMERA_FOVY)
-            .setDestFovy(in.get("FovyTo", 0.0f, Meaning::FieldOfView));
+        addNode<CameraFovyKeyFrameNode>(keyFrame, NT_CAMERA_FOVY).setDestFovy(in.fieldOfView("FovyTo"));
 }
 
 /// The id of an actor, effect or prop node; 0 makes no node.
@@ -372,8 +377,8 @@ void OvScenario::readCast(const XmlElement& root) {
 void OvScenario::readArranges(const XmlElement& arranges) {
     for (const XmlElement element : arranges.childrenNamed("CameraArrange")) {
         const Attributes in(element, *this);
-        m_camera->initializeCamera(in.get("Pos", kNowhere, Meaning::Position), in.direction("Dir", Ogre::Vector3::ZERO),
-                                   in.get("Rot", 0.0f, Meaning::Angle), in.get("Fovy", 0.0f, Meaning::FieldOfView));
+        m_camera->initializeCamera(in.get("Pos", kNowhere, Meaning::Position), in.direction("Dir"),
+                                   in.get("Rot", 0.0f, Meaning::Angle), in.fieldOfView("Fovy"));
     }
     for (const XmlElement element : arranges.childrenNamed("ActorArrange")) {
         const Attributes in(element, *this);

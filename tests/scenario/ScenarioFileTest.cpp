@@ -204,6 +204,24 @@ TEST_F(ScenarioFileTest, ArrangesGiveTheCameraItsStartAndTheLastOneWins) {
     EXPECT_EQ(fovy, 0.0f);
 }
 
+TEST_F(ScenarioFileTest, ACameraGivenNoDirectionOrFieldOfViewIsNotLoggedAsOutOfBounds) {
+    rktest::LogLines log;
+    ASSERT_TRUE(load("none.xml", R"(<Scenario><Arranges><CameraArrange Pos="1 2 3" Dir="0 0 0" Fovy="0"/></Arranges>
+        <TimeLine><KeyFrame Val="5"><CameraMove MoveTo="1 2 3" ToDir="0 0 0"/><CameraFovy FovyTo="0"/></KeyFrame>
+        <KeyFrame Val="9"><CameraMove MoveTo="1 2 3" ToDir="0 0 -1e-30"/><CameraFovy FovyTo="180"/></KeyFrame>
+        </TimeLine></Scenario>)"));
+    EXPECT_EQ(log.countWith({"none.xml", "is not"}), 2) << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(log.countWith({"none.xml", "ToDir", "is not"}), 1);
+    EXPECT_EQ(log.countWith({"none.xml", "FovyTo", "is not"}), 1);
+    Ogre::Vector3 position;
+    Ogre::Vector3 direction(1, 1, 1);
+    Ogre::Vector3 roll;
+    float fovy = -1.0f;
+    scenario().getCameraController()->getInitializeCameraData(position, direction, roll, fovy);
+    EXPECT_EQ(direction, Ogre::Vector3::ZERO);
+    EXPECT_EQ(fovy, 0.0f);
+}
+
 TEST_F(ScenarioFileTest, TheScenarioListKeepsTheFirstFileOfAnId) {
     write("list.xml", R"(<ScenarioList>
         <Scenario Id="3" FileName="three.xml"/><Scenario Id="3" FileName="again.xml"/>
