@@ -7,29 +7,6 @@
 
 namespace OrvelEngine::scene {
 
-bool placeNode(Ogre::Node& node, const Ogre::Vector3& position) {
-    if (!data::isWithin(data::Meaning::Position, position))
-        return false;
-    node.setPosition(position);
-    return true;
-}
-
-bool turnNode(Ogre::Node& node, const Ogre::Quaternion& orientation) {
-    if (!data::isRotation(orientation))
-        return false;
-    Ogre::Quaternion unit = orientation;
-    unit.normalise();
-    node.setOrientation(unit);
-    return true;
-}
-
-bool scaleNode(Ogre::Node& node, const Ogre::Vector3& scale) {
-    if (!data::isWithin(data::Meaning::Scale, scale))
-        return false;
-    node.setScale(scale);
-    return true;
-}
-
 bool transformNode(Ogre::Node& node, const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
                    const Ogre::Vector3& scale) {
     const bool placed = placeNode(node, position);

@@ -1,25 +1,22 @@
 #pragma once
 // Placing a scene node with numbers that came from a data file or a host. Every scene object, group, decal and
-// effect placement goes through here: a part of a transform outside its meaning (see ValueBounds.h) is not applied,
-// so that no place, turn or size that Ogre cannot bound reaches the scene graph. Host thread only.
+// effect placement goes through here or through the effect library, which places its nodes with the same calls
+// (rk/os/NodePlacement.h): a part of a transform outside its meaning (see ValueBounds.h) is not applied, so that no
+// place, turn or size that Ogre cannot bound reaches the scene graph. Host thread only.
 
 #include "OrvelEngine/OvPrerequisites.h"
+
+#include <rk/os/NodePlacement.h>
 
 #include <OgreAxisAlignedBox.h>
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
 
-namespace Ogre {
-class Node;
-}
-
 namespace OrvelEngine::scene {
 
-/// Each sets its part of the node and gives true, or leaves the node as it is and gives false.
-bool placeNode(Ogre::Node& node, const Ogre::Vector3& position);
-/// A rotation of some length, normalised.
-bool turnNode(Ogre::Node& node, const Ogre::Quaternion& orientation);
-bool scaleNode(Ogre::Node& node, const Ogre::Vector3& scale);
+using rk::os::placeNode;
+using rk::os::scaleNode;
+using rk::os::turnNode;
 
 /// Position, then orientation, then scale; each part within its meaning is set. True when all three were.
 bool transformNode(Ogre::Node& node, const Ogre::Vector3& position, const Ogre::Quaternion& orientation,

@@ -1,5 +1,6 @@
 #include "Effect.h"
 
+#include <rk/os/NodePlacement.h>
 #include <rk/os/ValueBounds.h>
 
 #include <OgreParticleSystem.h>
@@ -259,8 +260,7 @@ String Effect::GetName() const {
 }
 
 void Effect::SetPosition(const Ogre::Vector3& position) {
-    if (rk::os::isWithin(rk::os::Meaning::Position, position))
-        m_node->setPosition(position);
+    rk::os::placeNode(*m_node, position);
 }
 
 Ogre::Vector3 Effect::GetPosition() const {
@@ -268,11 +268,7 @@ Ogre::Vector3 Effect::GetPosition() const {
 }
 
 void Effect::SetOrientation(const Ogre::Quaternion& orientation) {
-    if (!rk::os::isRotation(orientation))
-        return;
-    Ogre::Quaternion unit = orientation;
-    unit.normalise();
-    m_node->setOrientation(unit);
+    rk::os::turnNode(*m_node, orientation);
 }
 
 void Effect::SetRotation(const Ogre::Vector3& degrees, bool relative) {
@@ -285,8 +281,7 @@ void Effect::SetRotation(const Ogre::Vector3& degrees, bool relative) {
 }
 
 void Effect::SetScale(const Ogre::Vector3& scale) {
-    if (rk::os::isWithin(rk::os::Meaning::Scale, scale))
-        m_node->setScale(scale);
+    rk::os::scaleNode(*m_node, scale);
 }
 
 Ogre::Vector3 Effect::GetScale() const {
