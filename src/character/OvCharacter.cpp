@@ -175,6 +175,9 @@ void OvCharacter::updateFrame(float dt) {
         updateFaceDirection(dt);
     }
     updateMovement(dt);
+    // However often the step moved and turned the character, its nodes are brought up to date once, while the
+    // pass has them at hand.
+    bringCarriedUpToDate();
 }
 
 void OvCharacter::resetAppearance() {

@@ -76,7 +76,7 @@ void OvCharacterManager::sortAvatarByPos() {
     for (const auto& [id, character] : m_passDepth == 0 ? charsInMemoryOrder() : current) {
         RkAvatar* model = character ? modelOf(*character) : nullptr;
         if (model && model->getVisible() && !model->IsCullOut())
-            m_candidates.push_back({0.0f, character, model});
+            m_candidates.push_back({0.0f, character->getCharType() == CharTypePet, character, model});
     }
     // Every candidate has a model and a character, so the order is plain distance; the keys are written once.
     if (const Ogre::Vector3* role = rolePosition()) {
@@ -108,7 +108,7 @@ void OvCharacterManager::sortAvatarByPos() {
         if (model.IsLodAllowed()) {
             ++lodCount;
             m_renderList.push_back(character);
-        } else if (character->getCharType() == CharTypePet) {
+        } else if (candidate.pet) {
             const bool shown = petCount < m_petLodNum;
             if (model.IsPetShown() != shown)
                 model.SetPetShown(shown);

@@ -73,14 +73,19 @@ void OvCharacter::orientNode(const Ogre::Quaternion& orientation) {
 }
 
 void OvCharacter::refreshCarried() {
-    // The control node was just flagged, so flagging the avatar's node queues nothing; reading its derived position
-    // then brings both up to date. Bounds and deeper nodes wait for the frame's own update.
-    if (carriesAvatarNode()) {
+    // The control node was just flagged, so flagging the avatar's node queues nothing. Both bring their derived
+    // transforms up to date when next read; bounds and deeper nodes wait for the frame's own update.
+    if (carriesAvatarNode())
         m_avatarNode->needUpdate();
+}
+
+void OvCharacter::bringCarriedUpToDate() {
+    // Reading the lowest carried node's derived position updates every flagged node above it, and costs nothing
+    // when none moved.
+    if (carriesAvatarNode())
         m_avatarNode->_getDerivedPosition();
-    } else {
+    else if (m_moveNode)
         m_moveNode->_getDerivedPosition();
-    }
 }
 
 void OvCharacter::orientByFacing() {

@@ -341,11 +341,13 @@ private:
     void adoptAvatar(OvAvatar* avatar);
     /// Deletes the avatar through its scene when it is still alive, and forgets it.
     void deleteAvatar();
-    /// Places the control node and brings the derived transforms below it up to date.
+    /// Places the control node; the derived transforms below it follow when next read.
     void placeNode(const Ogre::Vector3& position);
     void orientNode(const Ogre::Quaternion& orientation);
-    /// Brings the control node's and the avatar node's derived transforms up to date after a change.
+    /// Marks the avatar node's derived transform out of date after a change of the control node's.
     void refreshCarried();
+    /// Brings the derived transforms of the control node and the avatar node up to date where they are not.
+    void bringCarriedUpToDate();
     void orientByFacing();
     /// The live avatar's scene, or null.
     OvScene* sceneOfAvatar() const;
@@ -376,6 +378,8 @@ private:
     OvScene* m_avatarScene = nullptr;
     /// Owned here and hung under the scene's root, so that stock Ogre draws and updates it.
     std::unique_ptr<Ogre::SceneNode> m_moveNode;
+    /// The avatar's id in the avatar registry, to tell whether its scene has deleted it.
+    int m_avatarCountId = 0;
     float m_moveSpeed = kDefaultMoveSpeed;
     float m_slipTimeLeft = 0.0f;
     float m_fadeTimeLeft = 0.0f;
@@ -398,8 +402,6 @@ private:
 
     unsigned int m_objId;
     unsigned int m_descIdBuffer;
-    /// The avatar's id in the avatar registry, to tell whether its scene has deleted it.
-    int m_avatarCountId = 0;
     float m_scale = 1.0f;
     float m_scaleEnd = 1.0f;
     EquipMap m_equips;

@@ -244,6 +244,9 @@ private:
     /// A character to draw, its distance key and its model, as the render sort orders them.
     struct Candidate {
         float key;
+        /// Whether the character is a pet, read while the table is walked in memory order: the distance order
+        /// that the flags are set in is no order in memory.
+        bool pet;
         OvCharacter* character;
         RkAvatar* model;
     };
