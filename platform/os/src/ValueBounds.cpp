@@ -5,54 +5,9 @@
 #include <cmath>
 
 namespace rk::os {
-namespace {
-
-bool within(float value, float lowest, float highest) {
-    return std::isfinite(value) && value >= lowest && value <= highest;
-}
-
-} // namespace
-
-bool isWithin(Meaning meaning, float value) {
-    switch (meaning) {
-    case Meaning::Position:
-        return within(value, -kWorldExtent, kWorldExtent);
-    case Meaning::Length:
-        return within(value, 0.0f, kWorldExtent);
-    case Meaning::Scale:
-        return within(std::fabs(value), kMinScaleFactor, kMaxScaleFactor);
-    case Meaning::FieldOfView:
-        return std::isfinite(value) && value > kMinFieldOfViewDegrees && value < kMaxFieldOfViewDegrees;
-    case Meaning::Angle:
-        return within(value, -kMaxAngleDegrees, kMaxAngleDegrees);
-    case Meaning::Duration:
-        return within(value, 0.0f, kMaxDurationSeconds);
-    case Meaning::PositiveDuration:
-        return value > 0.0f && within(value, 0.0f, kMaxDurationSeconds);
-    case Meaning::Speed:
-        return value > 0.0f && within(value, 0.0f, kMaxSpeed);
-    case Meaning::Rate:
-        return within(value, 0.0f, kMaxRatePerSecond);
-    case Meaning::Falloff:
-        return within(value, 0.0f, kMaxFalloffPerUnit);
-    case Meaning::Factor:
-        return within(value, -kMaxScaleFactor, kMaxScaleFactor);
-    case Meaning::Share:
-        return within(value, 0.0f, 1.0f);
-    }
-    return false;
-}
 
 bool isWithinRadians(Meaning meaning, float radians) {
     return std::isfinite(radians) && isWithin(meaning, Ogre::Math::RadiansToDegrees(radians));
-}
-
-bool isWithin(Meaning meaning, const Ogre::Vector2& value) {
-    return isWithin(meaning, value.x) && isWithin(meaning, value.y);
-}
-
-bool isWithin(Meaning meaning, const Ogre::Vector3& value) {
-    return isWithin(meaning, value.x) && isWithin(meaning, value.y) && isWithin(meaning, value.z);
 }
 
 bool isRotation(const Ogre::Quaternion& rotation) {

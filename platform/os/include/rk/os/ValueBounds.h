@@ -8,6 +8,7 @@
 #include <OgreQuaternion.h>
 #include <OgreVector.h>
 
+#include <cmath>
 #include <cstddef>
 
 namespace rk::os {
@@ -55,11 +56,53 @@ enum class Meaning {
     Share,            ///< a share of a whole, as of a way eased each update: 0 to 1
 };
 
-/// Whether the value lies in the range of its meaning.
-RK_EXPORT bool isWithin(Meaning meaning, float value);
+namespace detail {
+inline bool within(float value, float lowest, float highest) {
+    return std::isfinite(value) && value >= lowest && value <= highest;
+}
+} // namespace detail
+
+/// Whether the value lies in the range of its meaning. Inline, so that a check of a known meaning, made for every
+/// character in every frame, comes down to two comparisons.
+inline bool isWithin(Meaning meaning, float value) {
+    using detail::within;
+    switch (meaning) {
+    case Meaning::Position:
+        return within(value, -kWorldExtent, kWorldExtent);
+    case Meaning::Length:
+        return within(value, 0.0f, kWorldExtent);
+    case Meaning::Scale:
+        return within(std::fabs(value), kMinScaleFactor, kMaxScaleFactor);
+    case Meaning::FieldOfView:
+        return std::isfinite(value) && value > kMinFieldOfViewDegrees && value < kMaxFieldOfViewDegrees;
+    case Meaning::Angle:
+        return within(value, -kMaxAngleDegrees, kMaxAngleDegrees);
+    case Meaning::Duration:
+        return within(value, 0.0f, kMaxDurationSeconds);
+    case Meaning::PositiveDuration:
+        return value > 0.0f && within(value, 0.0f, kMaxDurationSeconds);
+    case Meaning::Speed:
+        return value > 0.0f && within(value, 0.0f, kMaxSpeed);
+    case Meaning::Rate:
+        return within(value, 0.0f, kMaxRatePerSecond);
+    case Meaning::Falloff:
+        return within(value, 0.0f, kMaxFalloffPerUnit);
+    case Meaning::Factor:
+        return within(value, -kMaxScaleFactor, kMaxScaleFactor);
+    case Meaning::Share:
+        return within(value, 0.0f, 1.0f);
+    }
+    return false;
+}
+
 /// Whether every component lies in the range of the meaning.
-RK_EXPORT bool isWithin(Meaning meaning, const Ogre::Vector2& value);
-RK_EXPORT bool isWithin(Meaning meaning, const Ogre::Vector3& value);
+inline bool isWithin(Meaning meaning, const Ogre::Vector2& value) {
+    return isWithin(meaning, value.x) && isWithin(meaning, value.y);
+}
+
+inline bool isWithin(Meaning meaning, const Ogre::Vector3& value) {
+    return isWithin(meaning, value.x) && isWithin(meaning, value.y) && isWithin(meaning, value.z);
+}
 /// A rotation: every component finite and a length of at least kMinDirectionLength, so that it normalises.
 RK_EXPORT bool isRotation(const Ogre::Quaternion& rotation);
 /// A direction: every component within ±kWorldExtent and a length of at least kMinDirectionLength.
