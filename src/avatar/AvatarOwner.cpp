@@ -22,7 +22,12 @@ bool boundsSphere(OvCharacter& owner, OvAvatar& avatar, Ogre::Vector3& centre, f
     const OvCharacterDesc* desc = owner.getDesc();
     if (!desc)
         return false;
-    centre = avatar.getSceneNode()->_getDerivedPosition() + desc->BoundsCenter;
+    // An avatar carried at its character's origin stands exactly where the control node does, which the
+    // character's own step has brought up to date; its node is not made to catch up only for this test.
+    Ogre::SceneNode* node = avatar.getSceneNode();
+    Ogre::SceneNode* carrier = owner.getMoveControlNode();
+    const bool atOrigin = carrier && node->getParent() == carrier && node->getPosition() == Ogre::Vector3::ZERO;
+    centre = (atOrigin ? carrier : node)->_getDerivedPosition() + desc->BoundsCenter;
     radius = desc->BoundingRadius;
     return true;
 }

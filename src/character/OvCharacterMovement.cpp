@@ -80,11 +80,9 @@ void OvCharacter::refreshCarried() {
 }
 
 void OvCharacter::bringCarriedUpToDate() {
-    // Reading the lowest carried node's derived position updates every flagged node above it, and costs nothing
-    // when none moved.
-    if (carriesAvatarNode())
-        m_avatarNode->_getDerivedPosition();
-    else if (m_moveNode)
+    // Only the control node, which tells where the character stands; nothing when it did not move. The avatar's
+    // node below it stays flagged and follows when it is read: by the renderer's update, by a trail's link points.
+    if (m_moveNode)
         m_moveNode->_getDerivedPosition();
 }
 

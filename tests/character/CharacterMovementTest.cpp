@@ -62,6 +62,36 @@ TEST_F(CharacterMovementTest, AWalkerFacesTheWayItWalks) {
     }
 }
 
+TEST_F(CharacterMovementTest, TheCullTestFollowsTheWalkAndTheAvatarsOwnNodeWhenItHangsOffTheOrigin) {
+    OvCharacter* guard = make(1);
+    OvAvatar* avatar = guard->getAvatar();
+    ASSERT_NE(avatar, nullptr);
+    Ogre::SceneNode* avatarNode = avatar->getSceneNode();
+    // The camera at (8, 12, 24) looks down at (8, 4, 8): z = 40 lies behind it.
+    guard->setPosition(onGround(8, 8), true);
+    step(0.05f);
+    EXPECT_FALSE(avatar->IsCullOut());
+
+    // A frame's walk carries it behind the camera: the test sees where the walk brought it.
+    guard->setPosition(onGround(8, 30), true);
+    guard->setMoveSpeed(200.0f);
+    guard->moveTo(Ogre::Vector3(8, 0, 40), false);
+    manager().updateFrame(0.1f);
+    EXPECT_TRUE(avatarNode->_getDerivedPosition().positionEquals(guard->getPosition(), 1e-4f))
+        << "the avatar's node follows the control node when read";
+    scene->advanceAnimationTime(0.05f);
+    EXPECT_TRUE(avatar->IsCullOut());
+
+    // Back in view, with the host hanging the avatar's node behind the camera: the avatar's own place counts.
+    guard->setPosition(onGround(8, 8), true);
+    avatarNode->setPosition(0.0f, 0.0f, 32.0f);
+    step(0.05f);
+    EXPECT_TRUE(avatar->IsCullOut());
+    avatarNode->setPosition(Ogre::Vector3::ZERO);
+    step(0.05f);
+    EXPECT_FALSE(avatar->IsCullOut());
+}
+
 TEST_F(CharacterMovementTest, WalkingInTheAirKeepsTheHeight) {
     OvCharacter* guard = make(1);
     guard->setPosition(Ogre::Vector3(2, 9, 2), true);

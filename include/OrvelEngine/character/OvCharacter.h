@@ -346,7 +346,7 @@ private:
     void orientNode(const Ogre::Quaternion& orientation);
     /// Marks the avatar node's derived transform out of date after a change of the control node's.
     void refreshCarried();
-    /// Brings the derived transforms of the control node and the avatar node up to date where they are not.
+    /// Brings the control node's derived transform up to date where it is not.
     void bringCarriedUpToDate();
     void orientByFacing();
     /// The live avatar's scene, or null.
