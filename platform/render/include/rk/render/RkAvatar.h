@@ -175,8 +175,7 @@ private:
     IRkAvatarOwner* m_owner;
     Ogre::ColourValue m_diffuse = Ogre::ColourValue::White;
     Ogre::SceneNode* m_parentNode = nullptr;
-    Ogre::SceneNode* m_worldNode = nullptr; ///< carries world-space decorations
-    Ogre::MeshPtr m_anchorMesh;             ///< holds the skeleton instance that the skins share
+    Ogre::MeshPtr m_anchorMesh; ///< holds the skeleton instance that the skins share
 
     std::map<int, Ogre::String> m_skinFiles;
     std::map<int, Decoration> m_decorationSpecs;
@@ -203,6 +202,8 @@ private:
     bool m_alwaysKeep = false;
     bool m_castShadow = true;
     bool m_petShown = true;
+    /// Carries world-space decorations; every frame asks whether there is one, next to the flags.
+    Ogre::SceneNode* m_worldNode = nullptr;
     // Read every frame with the flags above: kept in the model itself, next to them.
     RkAnimation m_animation{*this};
 
