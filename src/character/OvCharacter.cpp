@@ -58,6 +58,10 @@ OvAvatar* OvCharacter::liveAvatar() const {
     return registeredAlive() || carriesAvatarNode() ? m_avatar : nullptr;
 }
 
+RkAvatar* OvCharacter::liveModel() const {
+    return liveAvatar() ? m_model : nullptr;
+}
+
 bool OvCharacter::registeredAlive() const {
     // The registry answers from a small table, without touching the avatar or the nodes.
     auto* registry = OvAvatarManager::getSingletonPtr();
@@ -77,6 +81,8 @@ bool OvCharacter::carriesAvatarNode() const {
 void OvCharacter::adoptAvatar(OvAvatar* avatar) {
     m_avatar = avatar;
     m_avatarNode = nullptr;
+    OgreAvatar* wrapper = avatar->getOgreAvatar();
+    m_model = wrapper ? wrapper->getRkAvatar() : nullptr;
     m_avatarScene = avatar->getScene();
     m_avatarCountId = avatar->getAvatarCountID();
     avatar->setOwner(this);
@@ -119,6 +125,7 @@ void OvCharacter::deleteAvatar() {
     OvAvatar* avatar = liveAvatar();
     m_avatar = nullptr;
     m_avatarNode = nullptr;
+    m_model = nullptr;
     if (!avatar)
         return;
     if (Ogre::SceneNode* node = avatar->getSceneNode(); node && node->getParent() == m_moveNode.get())
@@ -144,6 +151,7 @@ void OvCharacter::changeAvatar(int descId, OvAvatar* avatar) {
         // The avatar it had is the caller's, as it is when another one takes its place.
         m_avatar = nullptr;
         m_avatarNode = nullptr;
+        m_model = nullptr;
     }
     addDefaultEquip();
 }

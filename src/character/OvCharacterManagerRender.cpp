@@ -74,7 +74,7 @@ void OvCharacterManager::sortAvatarByPos() {
     if (m_passDepth != 0)
         fillInMemoryOrder(current);
     for (const auto& [id, character] : m_passDepth == 0 ? charsInMemoryOrder() : current) {
-        RkAvatar* model = character ? modelOf(*character) : nullptr;
+        RkAvatar* model = character ? character->liveModel() : nullptr;
         if (model && model->getVisible() && !model->IsCullOut())
             m_candidates.push_back({0.0f, character->getCharType() == CharTypePet, character, model});
     }

@@ -276,6 +276,15 @@ TEST_F(RenderOrderTest, TheRenderListIsNearestFirstWithinThePetAndShadowBudgets)
     // A destroyed character leaves the list at once.
     manager().destroyChar(4);
     EXPECT_EQ(idsOf(manager().getRenderList()), (std::vector<unsigned int>{2, 3, 5}));
+
+    // One whose avatar its scene deleted is not listed (its place in the pet budget goes to pet 1); one whose
+    // avatar was swapped is, with the new model's flags.
+    scene->deleteObj(manager().findChar(2)->getAvatar());
+    manager().changeCharAvatar(3, kClimber, kWalkMotion, true);
+    manager().SetShadowLodNum(0);
+    manager().sortAvatarByPos();
+    EXPECT_EQ(idsOf(manager().getRenderList()), (std::vector<unsigned int>{3, 1, 5}));
+    EXPECT_FALSE(modelOf(manager().findChar(3))->IsCastShadow());
 }
 
 TEST_F(RenderOrderTest, PastTwentyAvatarsThatAllowItTheFartherDrawAtLowDetail) {

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class RkAvatar;
+
 namespace OrvelEngine {
 
 class OvAvatar;
@@ -328,11 +330,15 @@ protected:
     void _removeEquip(unsigned int equipId, bool apply);
 
 private:
+    friend class OvCharacterManager;
+
     /// Below this many seconds left a colour change has ended.
     static constexpr float kColorChangeEnd = 0.00001f;
 
     /// The avatar while it is alive: null after its scene deleted it.
     OvAvatar* liveAvatar() const;
+    /// The live avatar's model, without going through the avatar and its wrapper, which hold it for their life.
+    RkAvatar* liveModel() const;
     /// Whether the avatar registry lists the avatar as alive.
     bool registeredAlive() const;
     /// Whether the avatar's node hangs on the control node.
@@ -378,6 +384,8 @@ private:
     OvScene* m_avatarScene = nullptr;
     /// Owned here and hung under the scene's root, so that stock Ogre draws and updates it.
     std::unique_ptr<Ogre::SceneNode> m_moveNode;
+    /// The avatar's model, made and destroyed with the avatar: read only while the avatar lives.
+    RkAvatar* m_model = nullptr;
     /// The avatar's id in the avatar registry, to tell whether its scene has deleted it.
     int m_avatarCountId = 0;
     float m_moveSpeed = kDefaultMoveSpeed;
