@@ -47,8 +47,8 @@ struct OV_EXPORT OvSlashInstance {
 
 /// A player, other player, NPC, monster or pet. It owns one avatar (made by its scene and destroyed through it)
 /// and carries the avatar's node on its move control node, which hangs under the scene's root: the control
-/// node's transform is the character's world transform, and after every move the avatar node's derived transform
-/// is already up to date.
+/// node's transform is the character's world transform. After every move the avatar node is marked out of date, so
+/// that its derived transform, read through Ogre, follows the move; it is worked out when first read.
 ///
 /// Made by OvCharacterManager::createChar (through the host's factory or plainly) and released by the manager;
 /// a host subclass may override any virtual operation. Destroying a character after its scene is safe: the
