@@ -68,6 +68,41 @@ void BM_SceneTeardown(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneTeardown)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+/// Plain Ogre's part alone: as many named nodes under parents of kGroupsPerParent, each taken off its parent and
+/// destroyed, nothing of the engine's.
+void BM_PlainNodeTeardown(benchmark::State& state) {
+    World& w = world();
+    Ogre::SceneManager* scenes = w.scene->getSceneMgr();
+    const auto count = static_cast<int>(state.range(0));
+    std::vector<Ogre::SceneNode*> parents;
+    std::vector<Ogre::SceneNode*> nodes;
+    char name[32];
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < count; ++i) {
+            if (i % kGroupsPerParent == 0) {
+                std::snprintf(name, sizeof(name), "plain parent%05d", i / kGroupsPerParent);
+                parents.push_back(scenes->getRootSceneNode()->createChildSceneNode(name));
+            }
+            std::snprintf(name, sizeof(name), "plain node%05d", i);
+            nodes.push_back(parents.back()->createChildSceneNode(name));
+        }
+        state.ResumeTiming();
+        for (Ogre::SceneNode* node : nodes) {
+            node->getParent()->removeChild(node);
+            scenes->destroySceneNode(node);
+        }
+        state.PauseTiming();
+        for (Ogre::SceneNode* parent : parents)
+            scenes->destroySceneNode(parent);
+        parents.clear();
+        nodes.clear();
+        state.ResumeTiming();
+    }
+    state.counters[rkbench::kUnitsCounter] = count;
+}
+BENCHMARK(BM_PlainNodeTeardown)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 const bool registered = [] {
     rkbench::addRatio("scene_teardown", "BM_SceneTeardown/10000/real_time", "BM_SceneTeardown/1000/real_time", 1.2);
     return true;
