@@ -162,10 +162,8 @@ void OvCharacter::reloadDesc() {
 
 void OvCharacter::setCharType(eCharType type) {
     m_charType = type;
-    if (OvAvatar* avatar = liveAvatar())
-        if (OgreAvatar* wrapper = avatar->getOgreAvatar())
-            if (RkAvatar* model = wrapper->getRkAvatar())
-                model->SetIsPlayer(isPlayerType(type));
+    if (RkAvatar* model = liveModel())
+        model->SetIsPlayer(isPlayerType(type));
 }
 
 void OvCharacter::updateFrame(float dt) {

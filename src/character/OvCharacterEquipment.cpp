@@ -200,9 +200,7 @@ void OvCharacter::_dispatchEquipMotion(unsigned int motionId) {
 }
 
 void OvCharacter::setEquipMotionByIndex(const int&, const OvAvatarAppearance& appearance, const bool& loop) {
-    OvAvatar* avatar = liveAvatar();
-    OgreAvatar* wrapper = avatar ? avatar->getOgreAvatar() : nullptr;
-    RkAvatar* model = wrapper ? wrapper->getRkAvatar() : nullptr;
+    RkAvatar* model = liveModel();
     if (!model || !m_desc)
         return;
     const char* animation = nullptr;

@@ -1,7 +1,6 @@
 // How a character's look changes over time: fades, flashes, timed visibility and colour changes.
 #include "OrvelEngine/character/OvCharacter.h"
 
-#include "OrvelEngine/avatar/OgreAvatar.h"
 #include "OrvelEngine/avatar/OvAvatar.h"
 #include "OrvelEngine/character/OvCharacterDesc.h"
 
@@ -15,11 +14,6 @@ namespace {
 
 /// A timed visibility shorter than this does not run.
 constexpr float kMinKeyVisibleTime = 0.01f;
-
-RkAvatar* modelOf(OvAvatar* avatar) {
-    OgreAvatar* wrapper = avatar ? avatar->getOgreAvatar() : nullptr;
-    return wrapper ? wrapper->getRkAvatar() : nullptr;
-}
 
 } // namespace
 
@@ -79,7 +73,7 @@ void OvCharacter::_updateFlashlightState(float dt) {
     const CShaderMgr* shaders = CShaderMgr::Instance();
     const float base = shaders ? shaders->GetCharacterLightFactor() : 1.0f;
     m_flashTimeLeft -= dt;
-    RkAvatar* model = modelOf(liveAvatar());
+    RkAvatar* model = liveModel();
     if (m_flashTimeLeft > 0.0f) {
         m_flashLight = std::max(m_flashLight - m_flashDecay * dt, base);
         if (model)

@@ -21,12 +21,6 @@ OvCharacter* characterOf(const RkAvatar* model) {
     return avatar ? avatar->getOwner() : nullptr;
 }
 
-RkAvatar* modelOf(OvCharacter& character) {
-    OvAvatar* avatar = character.getAvatar();
-    OgreAvatar* wrapper = avatar ? avatar->getOgreAvatar() : nullptr;
-    return wrapper ? wrapper->getRkAvatar() : nullptr;
-}
-
 const Ogre::Vector3* rolePosition() {
     const RkRender* render = RkRender::Instance();
     return render ? render->GetRolePosition() : nullptr;
@@ -52,7 +46,7 @@ void castShadow(RkAvatar& model, bool cast) {
 } // namespace
 
 bool OvCharacterManager::avatarCompareFun(OvCharacter* a, OvCharacter* b) {
-    return nearerCharacter(a ? characterOf(modelOf(*a)) : nullptr, b ? characterOf(modelOf(*b)) : nullptr);
+    return nearerCharacter(a ? characterOf(a->liveModel()) : nullptr, b ? characterOf(b->liveModel()) : nullptr);
 }
 
 void OvCharacterManager::sortRenderAvatar() {
