@@ -186,12 +186,13 @@ void TerrainSurface::showTilesNear(const Vector3& position, float distance) {
 
 void TerrainSurface::setLowQualityFiltering(bool low) {
     Pass* pass = m_groundMaterial->getTechnique(0)->getPass(0);
+    const bool anisotropic = !low && anisotropyIsBounded();
     for (unsigned short unit = 0; unit < pass->getNumTextureUnitStates(); ++unit) {
         TextureUnitState* state = pass->getTextureUnitState(unit);
         if (low) {
             state->setTextureFiltering(TFO_BILINEAR);
             state->setTextureAnisotropy(1);
-        } else if (anisotropyIsBounded()) {
+        } else if (anisotropic) {
             state->setTextureFiltering(TFO_ANISOTROPIC);
             state->setTextureAnisotropy(kHighQualityAnisotropy);
         } else {
