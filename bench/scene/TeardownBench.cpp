@@ -1,4 +1,7 @@
-// Tearing down a scene's objects, per object, at 1,000 and 10,000 objects with uids.
+// Tearing down a scene's objects, per object, at 1,000 and 10,000 objects with uids. A scene is torn down once, long
+// after it was made: each teardown starts with the caches emptied, so that the smaller scene is not measured from the
+// cache it was just made in while the larger one, which does not fit there, is measured from memory.
+#include "ColdCache.h"
 #include "EngineFixture.h"
 #include "RatioReporter.h"
 
@@ -56,6 +59,7 @@ void BM_SceneTeardown(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         populate(*w.scene, count, parents);
+        rkbench::evictCaches();
         state.ResumeTiming();
         w.scene->deleteAllObjs();
         state.PauseTiming();
@@ -66,7 +70,7 @@ void BM_SceneTeardown(benchmark::State& state) {
     }
     state.counters[rkbench::kUnitsCounter] = count;
 }
-BENCHMARK(BM_SceneTeardown)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SceneTeardown)->Arg(1000)->Arg(10000)->MinTime(0.1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// Plain Ogre's part alone: as many named nodes under parents of kGroupsPerParent, each taken off its parent and
 /// destroyed, nothing of the engine's.
@@ -87,6 +91,7 @@ void BM_PlainNodeTeardown(benchmark::State& state) {
             std::snprintf(name, sizeof(name), "plain node%05d", i);
             nodes.push_back(parents.back()->createChildSceneNode(name));
         }
+        rkbench::evictCaches();
         state.ResumeTiming();
         for (Ogre::SceneNode* node : nodes) {
             node->getParent()->removeChild(node);
@@ -101,7 +106,7 @@ void BM_PlainNodeTeardown(benchmark::State& state) {
     }
     state.counters[rkbench::kUnitsCounter] = count;
 }
-BENCHMARK(BM_PlainNodeTeardown)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainNodeTeardown)->Arg(1000)->Arg(10000)->MinTime(0.1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const bool registered = [] {
     rkbench::addRatio("scene_teardown", "BM_SceneTeardown/10000/real_time", "BM_SceneTeardown/1000/real_time", 1.2);

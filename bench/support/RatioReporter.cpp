@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -22,7 +23,8 @@ std::vector<Ratio>& ratios() {
     return list;
 }
 
-/// Prints the usual table and remembers each run's time per unit.
+/// Prints the usual table and remembers each benchmark's least time per unit over its repetitions: on a machine
+/// whose caches and cores are shared, other work only ever adds to a run's time.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -34,7 +36,10 @@ public:
             const auto counter = run.counters.find(kUnitsCounter);
             if (counter != run.counters.end() && counter->second.value > 0.0)
                 units = counter->second.value;
-            m_timePerUnit[run.benchmark_name()] = run.GetAdjustedRealTime() / units;
+            const double perUnit = run.GetAdjustedRealTime() / units;
+            const auto [entry, first] = m_timePerUnit.try_emplace(run.benchmark_name(), perUnit);
+            if (!first)
+                entry->second = std::min(entry->second, perUnit);
         }
     }
 

@@ -11,9 +11,10 @@ namespace rkbench {
 /// A benchmark that sets it is compared per unit; one that does not, per iteration.
 inline constexpr const char* kUnitsCounter = "units";
 
-/// Registers a comparison: the real time per unit of `numerator` over that of `denominator`,
-/// which should stay at or below `limit`. Names are full benchmark names, arguments included
-/// ("BM_Scene/10000"). A comparison whose two sides did not both run is not printed.
+/// Registers a comparison: the real time per unit of `numerator` over that of `denominator`, which should stay at
+/// or below `limit`. Where the benchmarks are repeated, each side's least time over its repetitions is compared.
+/// Names are full benchmark names, arguments included ("BM_Scene/10000"). A comparison whose two sides did not both
+/// run is not printed.
 void addRatio(const std::string& name, const std::string& numerator, const std::string& denominator, double limit);
 
 /// Registers a comparison over several pairs: the geometric mean of numerators[k] over denominators[k]
