@@ -56,7 +56,9 @@ struct OV_EXPORT OvSlashInstance {
 ///
 /// Angles are radians; a facing θ turns the control node by π/2 − θ about world Y, so θ = 0 faces +x and
 /// θ = π/2 faces +z. Times are seconds, speeds units per second.
-class OV_EXPORT OvCharacter : public Ogre::SceneObjAllocatedObject {
+///
+/// Aligned to a cache line, so that what every frame reads (its leading fields) spans four lines and not five.
+class OV_EXPORT __attribute__((aligned(64))) OvCharacter : public Ogre::SceneObjAllocatedObject {
 public:
     using EquipMap = std::map<unsigned int, unsigned int>;
     using SlashMap = std::map<unsigned int, OvSlashInstance>;
@@ -370,8 +372,8 @@ private:
     /// The motion events of the kind for the current motion, or null.
     OvMotionEvent* currentMotionEvents() const;
 
-    // What every frame reads stands together, ahead of the rest: the pointers it follows, the guards of each
-    // per-frame step, the walk and the two tables whose emptiness it checks.
+    // What every frame reads stands together, ahead of the rest, in the object's first four cache lines: the
+    // pointers it follows, the guards of each per-frame step, the walk and the two tables whose emptiness it checks.
     float m_renderDistanceKey = 0.0f;
     eCharType m_charType = CharTypeDefault;
     unsigned int m_descId;
