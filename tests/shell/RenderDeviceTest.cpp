@@ -122,8 +122,23 @@ protected:
     }
 };
 
+/// Runs a test in a folder of its own: the log's place is relative, and the other tests of this folder, which may run
+/// beside it, write and truncate their own "log/engine.log".
+class InOwnFolder {
+public:
+    InOwnFolder() : m_before(std::filesystem::current_path()) { std::filesystem::current_path(m_scratch.path()); }
+    ~InOwnFolder() { std::filesystem::current_path(m_before); }
+    InOwnFolder(const InOwnFolder&) = delete;
+    InOwnFolder& operator=(const InOwnFolder&) = delete;
+
+private:
+    rktest::ScratchDir m_scratch;
+    std::filesystem::path m_before;
+};
+
 TEST_F(RenderDeviceTest, ChoosesTheRenderSystemAndWritesTheLog) {
-    std::filesystem::remove_all("log");
+    const InOwnFolder folder;
+    rktest::writePluginList("plugins.cfg");
     OvRenderDevice device;
     ASSERT_NE(device.getRoot()->getRenderSystem(), nullptr);
     EXPECT_EQ(OvRenderDevice::getSingletonPtr(), &device);
