@@ -109,7 +109,8 @@ void BM_PlainNodeTeardown(benchmark::State& state) {
 BENCHMARK(BM_PlainNodeTeardown)->Arg(1000)->Arg(10000)->MinTime(0.1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const bool registered = [] {
-    rkbench::addRatio("scene_teardown", "BM_SceneTeardown/10000/real_time", "BM_SceneTeardown/1000/real_time", 1.2);
+    rkbench::addRatio("scene_teardown", "BM_SceneTeardown/10000/min_time:0.100/real_time",
+                      "BM_SceneTeardown/1000/min_time:0.100/real_time", 1.2);
     return true;
 }();
 
