@@ -148,12 +148,27 @@ void RkRender::Update(float dt) {
     m_meshes->_FlushDestroyEntity();
 }
 
+std::vector<RkAvatar*>& RkRender::GetRenderAvatar() {
+    dropDeparted();
+    return m_avatars;
+}
+
 void RkRender::_addAvatar(RkAvatar* avatar) {
+    // A model made where a departed one stood must not leave with it.
+    if (m_departed.count(avatar) != 0)
+        dropDeparted();
     m_avatars.push_back(avatar);
 }
 
+void RkRender::dropDeparted() {
+    if (m_departed.empty())
+        return;
+    std::erase_if(m_avatars, [this](const RkAvatar* model) { return m_departed.count(model) != 0; });
+    m_departed.clear();
+}
+
 void RkRender::_removeAvatar(RkAvatar* avatar) {
-    m_avatars.erase(std::remove(m_avatars.begin(), m_avatars.end(), avatar), m_avatars.end());
+    m_departed.insert(avatar);
     if (m_objects)
         m_objects->_forget(avatar);
     if (m_outlines)

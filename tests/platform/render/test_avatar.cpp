@@ -7,6 +7,7 @@
 #include <rk/render/CMeshMgr.h>
 #include <rk/render/RkAvatar.h>
 #include <rk/render/RkEntity.h>
+#include <rk/render/RkRender.h>
 
 #include <OgreAnimation.h>
 #include <OgreAnimationState.h>
@@ -20,6 +21,10 @@
 #include <OgreTagPoint.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -137,6 +142,40 @@ TEST_F(Avatar, AnimationSourcesGiveTheSkeletonTheAnimationsOfOtherFiles) {
     ASSERT_TRUE(rig->hasAnimation("jump"));
     EXPECT_NEAR(rig->getAnimation("jump")->getLength(), 2.0f, kTolerance);
     EXPECT_EQ(rig->getNumAnimations(), 1u);
+}
+
+/// The renderer's list of models: made ones at its end, destroyed ones never in it, the host's order kept.
+TEST_F(Avatar, TheRendererListsLiveModelsInTheirOrderAndNoDestroyedOne) {
+    RkRender& render = world.render();
+    std::vector<std::unique_ptr<RkAvatar>> models;
+    std::vector<const RkAvatar*> made;
+    for (int i = 0; i < 5; ++i) {
+        models.push_back(makeHero({static_cast<float>(i), 0, 0}));
+        made.push_back(models.back().get());
+    }
+    // The list as it stands, reduced to this test's models; destroyed ones are only compared, never followed.
+    const auto ours = [&] {
+        std::vector<const RkAvatar*> listed;
+        for (const RkAvatar* model : render.GetRenderAvatar())
+            if (std::find(made.begin(), made.end(), model) != made.end())
+                listed.push_back(model);
+        return listed;
+    };
+    ASSERT_EQ(ours(), made);
+
+    // The host sorts the list its own way; taking models off keeps that order.
+    std::vector<RkAvatar*>& list = render.GetRenderAvatar();
+    std::reverse(list.begin(), list.end());
+    models[1].reset();
+    models[3].reset();
+    EXPECT_EQ(ours(), (std::vector<const RkAvatar*>{made[4], made[2], made[0]}));
+
+    // A model made where a destroyed one stood is listed, once, at the end.
+    render._removeAvatar(models[2].get());
+    render._addAvatar(models[2].get());
+    EXPECT_EQ(ours(), (std::vector<const RkAvatar*>{made[4], made[0], made[2]}));
+    models.clear();
+    EXPECT_TRUE(ours().empty());
 }
 
 TEST_F(Avatar, CulledModelKeepsItsClockAndIsNotPosed) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 class RkAvatar;
@@ -51,7 +52,7 @@ public:
     Ogre::Camera* GetCamera() const { return m_camera; }
 
     /// The live models, in the order the host last sorted them.
-    std::vector<RkAvatar*>& GetRenderAvatar() { return m_avatars; }
+    std::vector<RkAvatar*>& GetRenderAvatar();
     /// The player's position; null when the host gave none.
     const Ogre::Vector3* GetRolePosition() const { return m_hasRole ? &m_rolePosition : nullptr; }
     void SetRolePosition(const Ogre::Vector3& position);
@@ -62,6 +63,8 @@ public:
     void Update(float dt);
 
     void _addAvatar(RkAvatar* avatar);
+    /// Leaves the list the next time it is read: a scene's teardown takes its models off in one walk of the list,
+    /// not one walk for each.
     void _removeAvatar(RkAvatar* avatar);
 
     /// Host thread: tells the renderers of a run apart, 1 for the first; 0 while there is none. What another thread
@@ -76,10 +79,14 @@ private:
 
     void dropDrawers();
     void sceneManagerDestroyed(Ogre::SceneManager* sceneManager);
+    /// Takes the models gone since the list was last read out of it, keeping the order of the rest.
+    void dropDeparted();
 
     Ogre::SceneManager* m_sceneManager;
     Ogre::Camera* m_camera;
     std::vector<RkAvatar*> m_avatars;
+    /// Destroyed models still in m_avatars; the addresses are only compared, never followed.
+    std::unordered_set<const RkAvatar*> m_departed;
     Ogre::Vector3 m_rolePosition = Ogre::Vector3::ZERO;
     bool m_hasRole = false;
     unsigned m_generation = 0;
