@@ -4,7 +4,7 @@
 
 namespace rkbench {
 
-/// Writes and reads a buffer several times the size of the last cache level; call it while timing is paused.
+/// Writes and reads a buffer of twice the last cache level (64 MB at least); call it while timing is paused.
 void evictCaches();
 
 } // namespace rkbench
